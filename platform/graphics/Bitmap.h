@@ -1,0 +1,126 @@
+#pragma once
+// A bitmap in memory: size, pixel format, colour table and pixels, with its own canvas.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/BmpCodec.h"
+#include "platform/core/Persistent.h"
+#include "platform/core/Types.h"
+
+class TCanvas;
+class TStream;
+
+// How a row of pixels is laid out (see TBitmap::ScanLine).
+enum TPixelFormat {
+  pf1bit,   // monochrome: one byte per pixel, 0x00 black or 0xFF white
+  pf8bit,   // one byte per pixel, an index into the colour table
+  pf24bit,  // three bytes per pixel: blue, green, red
+  pf32bit,  // one uint32_t per pixel, 0x00RRGGBB: the device format
+};
+
+// A 32-bit pixel (also a colour table entry) is 0x00RRGGBB, the byte order of BMP files and
+// of the screen; TColor is 0x00BBGGRR. System colours are resolved first.
+constexpr uint32_t PixelWhite = 0x00FFFFFFu;
+constexpr uint32_t PixelBlack = 0x00000000u;
+uint32_t ColorToPixel(TColor color);
+constexpr TColor PixelToColor(uint32_t pixel) {
+  return TColor(((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu));
+}
+
+class TBitmap : public TPersistent {
+ public:
+  TBitmap();
+  TBitmap(int32_t width, int32_t height, TPixelFormat format = pf32bit);
+  ~TBitmap() override;
+  TBitmap(const TBitmap&) = delete;  // copies go through Assign, as the toolkit's do
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  const char* ClassName() const override { return "TBitmap"; }
+
+  // Copies size, pixel format, colour table and pixels. nullptr empties this bitmap. Any
+  // source that is not a TBitmap raises EConvertError.
+  void Assign(const TPersistent* Source) override;
+
+  int32_t Width() const { return Width_; }
+  int32_t Height() const { return Height_; }
+  // Keep the top-left pixels; area gained is white (the nearest table entry when pf8bit).
+  void SetWidth(int32_t width);
+  void SetHeight(int32_t height);
+  void SetSize(int32_t width, int32_t height);
+  bool Empty() const { return Width_ <= 0 || Height_ <= 0; }
+  TRect BoundsRect() const { return {0, 0, Width_, Height_}; }
+
+  TPixelFormat PixelFormat() const { return Format_; }
+  // Converts the pixels: to pf1bit white stays white and every other colour turns black;
+  // to pf8bit each colour becomes the nearest table entry (a table is made when there is
+  // none: index 0 black, 255 white).
+  void SetPixelFormat(TPixelFormat format);
+  bool Monochrome() const { return Format_ == pf1bit; }
+  // true: pf1bit; false from monochrome: pf32bit, the device format. Otherwise nothing.
+  void SetMonochrome(bool monochrome);
+
+  // The colour table of a pf8bit bitmap, entries 0x00RRGGBB; empty for the other formats.
+  const std::vector<uint32_t>& ColorTable() const { return ColorTable_; }
+  // At most 256 entries; pixels keep their indices (an index past the end reads black).
+  void SetColorTable(std::vector<uint32_t> table);
+  // The table index whose colour is nearest to color (pf8bit only; cached per colour).
+  uint8_t NearestIndex(TColor color) const;
+
+  // Rows top-down, Stride() bytes apart, laid out as TPixelFormat says. Writing through
+  // them does not notify; call Changed() when a change must be shown.
+  uint8_t* ScanLine(int32_t row) { return Pixels_.data() + size_t(row) * size_t(Stride_); }
+  const uint8_t* ScanLine(int32_t row) const {
+    return Pixels_.data() + size_t(row) * size_t(Stride_);
+  }
+  int32_t Stride() const { return Stride_; }
+  static int32_t BytesPerPixel(TPixelFormat format);
+
+  // The pixel at x, y as a colour; clNone outside the bitmap.
+  TColor PixelColor(int32_t x, int32_t y) const;
+
+  // The canvas drawing on this bitmap; made on first use, owned by the bitmap.
+  TCanvas& Canvas();
+  bool HasCanvas() const { return Canvas_ != nullptr; }
+
+  // Stored form: a 32-bit length, then a whole BMP file (length 0 for an empty bitmap).
+  // Reading raises EInvalidGraphic or EReadError on bad data and leaves the bitmap as it
+  // was. A bitmap read and written again unchanged gives the same bytes.
+  virtual void ReadData(TStream& Stream);
+  virtual void WriteData(TStream& Stream) const;
+  void LoadFromStream(TStream& Stream);        // one whole BMP file, to the end of Stream
+  void SaveToStream(TStream& Stream) const;    // one whole BMP file
+  void LoadFromFile(const std::string& FileName);
+  void SaveToFile(const std::string& FileName) const;
+
+  // Conversions to and from the codec's plain image.
+  TBmpImage ToBmpImage() const;
+  void FromBmpImage(const TBmpImage& image);
+
+  // Called after every change made through the bitmap's own operations or any canvas on it.
+  std::function<void()> OnChange;
+  void Changed() {
+    if (OnChange) OnChange();
+  }
+
+ private:
+  void Reallocate(int32_t width, int32_t height, TPixelFormat format);
+  void ResizeKeeping(int32_t width, int32_t height);
+  uint8_t WhiteByte() const;
+
+  int32_t Width_ = 0;
+  int32_t Height_ = 0;
+  int32_t Stride_ = 0;
+  TPixelFormat Format_ = pf32bit;
+  std::vector<uint8_t> Pixels_;
+  std::vector<uint32_t> ColorTable_;
+  mutable std::unordered_map<uint32_t, uint8_t> NearestCache_;
+  // Header fields of the file last read, written back so that an unchanged bitmap gives
+  // the same bytes; cleared by any change of format or colour table.
+  std::unique_ptr<TBmpImage> FileHeader_;
+  std::unique_ptr<TCanvas> Canvas_;
+};
