@@ -14,7 +14,8 @@ struct TBmpImage {
   // 1, 4, 8, 24 or 32 as read; the writer takes 1, 8, 24 and 32 (4-bit images are widened
   // to 8 bits when read).
   int BitsPerPixel = 32;
-  // Colour table as RGBQUAD words: 0x00RRGGBB (blue in the low byte, as stored in the file).
+  // Colour table as RGBQUAD words: 0x00RRGGBB (blue in the low byte, as stored in the file;
+  // the reserved top byte is read and written as 0).
   std::vector<uint32_t> Palette;
   // Rows top-down, each Stride() bytes, packed the way the file packs them (1 bpp: most
   // significant bit first; 24 bpp: B, G, R; 32 bpp: B, G, R, X), without the file's padding.

@@ -15,7 +15,7 @@ struct TFormValue {
   int64_t Integer = 0;
   double Float = 0;
   // The string's bytes, the identifier, or a float as the file wrote it (kept so that a
-  // float read and written again keeps its digits).
+  // float read and written again keeps its digits while Float still says the same).
   std::string Text;
   std::vector<std::string> Items;  // set elements
   std::vector<TFormValue> List;    // list elements

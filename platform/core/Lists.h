@@ -2,6 +2,7 @@
 // The class library's two plain lists. Indexes are checked: a bad one raises EListError
 // ("List index out of bounds") before anything changes.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,10 +28,10 @@ class TList {
   }
   // index may be Count, which appends.
   void Insert(int index, T item) {
-    if (index != Count()) Checked(index);
-    Items_.insert(Items_.begin() + index, std::move(item));
+    size_t at = index == Count() ? Items_.size() : Checked(index);
+    Items_.insert(Items_.begin() + ptrdiff_t(at), std::move(item));
   }
-  void Delete(int index) { Items_.erase(Items_.begin() + Checked(index)); }
+  void Delete(int index) { Items_.erase(Items_.begin() + ptrdiff_t(Checked(index))); }
   // Deletes the first equal item; returns its former index, or -1 when there is none.
   int Remove(const T& item) {
     int index = IndexOf(item);
@@ -50,10 +51,11 @@ class TList {
       Checked(cur);
       return;
     }
-    T item = std::move(Items_[Checked(cur)]);
-    Checked(to);
-    Items_.erase(Items_.begin() + cur);
-    Items_.insert(Items_.begin() + to, std::move(item));
+    size_t from = Checked(cur);
+    size_t at = Checked(to);
+    T item = std::move(Items_[from]);
+    Items_.erase(Items_.begin() + ptrdiff_t(from));
+    Items_.insert(Items_.begin() + ptrdiff_t(at), std::move(item));
   }
   void Clear() { Items_.clear(); }
 

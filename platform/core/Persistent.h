@@ -4,6 +4,7 @@
 #include <string>
 
 class TFiler;
+class TPropertyTable;
 
 class TPersistent {
  public:
@@ -19,6 +20,9 @@ class TPersistent {
   // Declares the object's binary and other non-published properties to a form reader or
   // writer (TFiler::DefineBinaryProperty).
   virtual void DefineProperties(TFiler& Filer);
+
+  // The published properties a form file may set, inherited ones first (Properties.h).
+  virtual const TPropertyTable& PublishedProperties() const;
 
  protected:
   virtual void AssignTo(TPersistent* Dest) const;

@@ -73,9 +73,11 @@ class TBitmap : public TPersistent {
 
   // Rows top-down, Stride() bytes apart, laid out as TPixelFormat says. Writing through
   // them does not notify; call Changed() when a change must be shown.
-  uint8_t* ScanLine(int32_t row) { return Pixels_.data() + size_t(row) * size_t(Stride_); }
+  uint8_t* ScanLine(int32_t row) {
+    return reinterpret_cast<uint8_t*>(Pixels_.data()) + size_t(row) * size_t(Stride_);
+  }
   const uint8_t* ScanLine(int32_t row) const {
-    return Pixels_.data() + size_t(row) * size_t(Stride_);
+    return reinterpret_cast<const uint8_t*>(Pixels_.data()) + size_t(row) * size_t(Stride_);
   }
   int32_t Stride() const { return Stride_; }
   static int32_t BytesPerPixel(TPixelFormat format);
@@ -116,7 +118,8 @@ class TBitmap : public TPersistent {
   int32_t Height_ = 0;
   int32_t Stride_ = 0;
   TPixelFormat Format_ = pf32bit;
-  std::vector<uint8_t> Pixels_;
+  // Held as words so that 32-bit rows are real uint32_t objects; bytes may alias anything.
+  std::vector<uint32_t> Pixels_;
   std::vector<uint32_t> ColorTable_;
   mutable std::unordered_map<uint32_t, uint8_t> NearestCache_;
   // Header fields of the file last read, written back so that an unchanged bitmap gives

@@ -1,0 +1,4 @@
+object A: TFuzzForm
+  object formField: TFuzzPart
+  end
+end

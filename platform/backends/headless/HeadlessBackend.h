@@ -1,0 +1,97 @@
+#pragma once
+// A backend in memory: a screen of a chosen size, windows whose presented pixels it keeps,
+// a virtual clock that only moves when the program waits, and a script of input events at
+// virtual times. The same script gives the same pixels.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/ui/Backend.h"
+
+// Registers "headless" with the backend registry (a headless world installs its own).
+void RegisterHeadlessBackend();
+
+class THeadlessBackend : public TBackend {
+ public:
+  THeadlessBackend(int32_t ScreenWidth, int32_t ScreenHeight);
+  ~THeadlessBackend() override;
+
+  const char* Name() const override { return "headless"; }
+  TScreenSize ScreenSize() const override { return Screen_; }
+
+  TWindowHandle CreateWindow(const TWindowParams& Params) override;
+  void UpdateWindow(TWindowHandle Window, const TWindowParams& Params) override;
+  void DestroyWindow(TWindowHandle Window) override;
+  void RaiseWindow(TWindowHandle Window) override;
+  void Present(TWindowHandle Window, const TBitmap& Surface,
+               const std::vector<TRect>& Damage) override;
+  void SetCursorVisible(bool Visible) override { CursorVisible_ = Visible; }
+  int64_t Now() override { return Clock_; }
+  bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
+  TWindowHandle FindWindow(const std::string& Title) override;
+  void SetApplicationTitle(const std::string& Title) override { ApplicationTitle_ = Title; }
+  bool SetScreenSaverRunning(bool Running) override;
+  void SetInputGrab(TWindowHandle Window) override { Grab_ = Window; }
+
+  // The script: events delivered when the clock reaches their time, in the order queued.
+  // Keyboard events go to the focused window at the time they are delivered, mouse events
+  // at screen positions to the topmost visible window there (or the grabbing one).
+  void Queue(int64_t Time, const TInputEvent& Event);
+  bool HasScriptedInput() const { return !Script_.empty(); }
+  // When nothing is scripted and the program would wait past this time (or forever), the
+  // backend sends Quit instead; the clock stops at the limit.
+  void SetTimeLimit(int64_t Time) { TimeLimit_ = Time; }
+  int64_t TimeLimit() const { return TimeLimit_; }
+
+  // What is on show.
+  struct TWindow {
+    TWindowParams Params;
+    TBitmap Pixels;  // the presented pixels, client area
+    int PresentCount = 0;
+    std::vector<TRect> LastDamage;  // the rectangles of the last Present
+  };
+  const TWindow* Window(TWindowHandle Handle) const;
+  // Back to front: normal windows, then stay-on-top ones, each level in raise order.
+  std::vector<TWindowHandle> ZOrder() const;
+  // The topmost visible window whose client area or frame contains the screen point.
+  TWindowHandle WindowAt(int32_t X, int32_t Y) const;
+  // The topmost visible window: it has the keyboard.
+  TWindowHandle FocusedWindow() const;
+  // The desktop with every visible window, its frame and its presented pixels.
+  std::unique_ptr<TBitmap> ComposeScreen() const;
+
+  bool CursorVisible() const { return CursorVisible_; }
+  bool ScreenSaverRunning() const { return ScreenSaverRunning_; }
+  TWindowHandle InputGrab() const { return Grab_; }
+  const std::string& ApplicationTitle() const { return ApplicationTitle_; }
+
+ private:
+  struct TScripted {
+    int64_t Time;
+    TInputEvent Event;
+    bool ScreenPosition;  // mouse events: X, Y are screen coordinates
+  };
+  bool Deliver(const TScripted& Scripted, TInputEvent& Event) const;
+  void QueueScripted(const TScripted& Scripted);
+  TRect OuterBounds(const TWindowParams& Params) const;
+  void DrawFrame(TBitmap& Screen, const TWindow& Window) const;
+
+  TScreenSize Screen_;
+  int64_t Clock_ = 0;
+  int64_t TimeLimit_ = 3600 * 1000;
+  std::deque<TScripted> Script_;
+  std::map<TWindowHandle, std::unique_ptr<TWindow>> Windows_;
+  std::vector<TWindowHandle> RaiseOrder_;  // oldest raise first
+  TWindowHandle NextHandle_ = 1;
+  std::string ApplicationTitle_;
+  bool CursorVisible_ = true;
+  bool ScreenSaverRunning_ = false;
+  TWindowHandle Grab_ = 0;
+
+  friend class THeadlessWorld;
+};

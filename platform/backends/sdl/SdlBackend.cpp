@@ -1,0 +1,488 @@
+#include "platform/backends/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "platform/backends/sdl/QuitSignals.h"
+#include "platform/backends/sdl/SdlKeyMap.h"
+#include "platform/ui/Utf8.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/system/InstanceClaim.h"
+
+namespace {
+
+// The longest single wait; a longer one is made of several, which changes nothing.
+constexpr int64_t kLongestWaitMs = 60 * 60 * 1000;
+
+void SetHints() {
+  // These decide how the program ends and must not be overridden from outside.
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+  SDL_SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0", SDL_HINT_OVERRIDE);
+  // The rest are defaults that the environment may change, for measuring or for a desktop
+  // that needs it. Window surfaces through a texture would upload far more than what
+  // changed (Mesa draws GL in software under many X servers); plain image puts of the
+  // damaged rectangles are the cheapest path.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL would keep the desktop's screen saver off as long as it runs; only the saver's own
+  // window should, and only while the flag is set.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+  // The password prompt takes the focus from the full-screen window, which must stay.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The click that activates a window also counts as a click (it ends the saver).
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+}
+
+SDL_Rect ToSdlRect(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
+
+bool CoversScreen(const TWindowParams& params, const TScreenSize& screen) {
+  const TRect& b = params.ClientBounds;
+  return params.Border == TWindowBorder::None && b.Left <= 0 && b.Top <= 0 &&
+         b.Right >= screen.Width && b.Bottom >= screen.Height;
+}
+
+// Copies a rectangle of 0x00RRGGBB pixels into the window surface.
+void CopyRect(const TBitmap& source, SDL_Surface& target, const TRect& r) {
+  const uint8_t* from = source.ScanLine(r.Top) + size_t(r.Left) * 4;
+  auto* to = static_cast<uint8_t*>(target.pixels) + size_t(r.Top) * size_t(target.pitch) +
+             size_t(r.Left) * target.format->BytesPerPixel;
+  uint32_t format = target.format->format;
+  if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    size_t bytes = size_t(r.Width()) * 4;
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+      std::memcpy(to, from, bytes);
+      from += source.Stride();
+      to += target.pitch;
+    }
+  } else {
+    SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_XRGB8888, from, source.Stride(),
+                      format, to, target.pitch);
+  }
+}
+
+TShiftState KeyModifiers(uint16_t mod) {
+  TShiftState shift = 0;
+  if (mod & KMOD_SHIFT) shift |= ssShift;
+  if (mod & KMOD_ALT) shift |= ssAlt;
+  if (mod & KMOD_CTRL) shift |= ssCtrl;
+  return shift;
+}
+
+bool ButtonOf(uint8_t sdlButton, TMouseButton& button, uint32_t& flag) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: button = mbLeft; flag = ssLeft; return true;
+    case SDL_BUTTON_RIGHT: button = mbRight; flag = ssRight; return true;
+    case SDL_BUTTON_MIDDLE: button = mbMiddle; flag = ssMiddle; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void RegisterSdlBackend() {
+  RegisterBackend("sdl", [] { return std::make_unique<TSdlBackend>(); });
+}
+
+TSdlPresentStats SdlPresentStats() {
+  if (auto* sdl = dynamic_cast<TSdlBackend*>(CurrentBackend())) return sdl->PresentStats();
+  return {};
+}
+
+TSdlBackend::TSdlBackend() {
+  SetHints();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::string reason = SDL_GetError();
+    SDL_Quit();
+    throw EDisplayUnavailable(reason.empty() ? "unknown error" : reason);
+  }
+  SDL_StartTextInput();
+  QuitEventType_ = SDL_RegisterEvents(1);
+  uint32_t quitType = QuitEventType_;
+  Signals_ = std::make_unique<TQuitSignals>([quitType] {
+    SDL_Event event{};
+    event.type = quitType;
+    SDL_PushEvent(&event);  // thread-safe, and wakes a waiting SDL_WaitEventTimeout
+  });
+}
+
+TSdlBackend::~TSdlBackend() {
+  Signals_.reset();
+  SetInputGrab(0);
+  SDL_EnableScreenSaver();
+  SDL_ShowCursor(SDL_ENABLE);
+  for (auto& [handle, window] : Windows_) SDL_DestroyWindow(window.Sdl);
+  Windows_.clear();
+  SDL_Quit();
+}
+
+TScreenSize TSdlBackend::ScreenSize() const {
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(0, &bounds) != 0) return {};
+  return {bounds.w, bounds.h};
+}
+
+std::string TSdlBackend::VideoDriver() const {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name != nullptr ? name : "";
+}
+
+TSdlBackend::TWindow* TSdlBackend::Find(TWindowHandle Window) {
+  auto it = Windows_.find(Window);
+  return it == Windows_.end() ? nullptr : &it->second;
+}
+
+const TSdlBackend::TWindow* TSdlBackend::Find(TWindowHandle Window) const {
+  auto it = Windows_.find(Window);
+  return it == Windows_.end() ? nullptr : &it->second;
+}
+
+TWindowHandle TSdlBackend::HandleOf(uint32_t SdlWindowId) const {
+  for (const auto& [handle, window] : Windows_)
+    if (SDL_GetWindowID(window.Sdl) == SdlWindowId) return handle;
+  return 0;
+}
+
+TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
+  const TRect& b = Params.ClientBounds;
+  uint32_t flags = SDL_WINDOW_HIDDEN;
+  if (Params.Border == TWindowBorder::None) flags |= SDL_WINDOW_BORDERLESS;
+  if (Params.StayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  SDL_Window* sdl = SDL_CreateWindow(Params.Title.c_str(), b.Left, b.Top,
+                                     std::max(1, b.Width()), std::max(1, b.Height()), flags);
+  if (sdl == nullptr) throw Exception(std::string("cannot create a window: ") + SDL_GetError());
+  TWindowHandle handle = NextHandle_++;
+  TWindow& window = Windows_[handle];
+  window.Sdl = sdl;
+  window.Params = Params;
+  window.Params.Visible = false;
+  ClaimTitle(window);
+  ApplyPlacement(window, Params);
+  if (Params.Visible) {
+    window.Params.Visible = true;
+    ShowAndFocus(handle, window);
+  }
+  return handle;
+}
+
+void TSdlBackend::UpdateWindow(TWindowHandle Window, const TWindowParams& Params) {
+  TWindow* window = Find(Window);
+  if (window == nullptr) return;
+  TWindowParams old = window->Params;
+  window->Params = Params;
+  if (Params.Title != old.Title) {
+    SDL_SetWindowTitle(window->Sdl, Params.Title.c_str());
+    ClaimTitle(*window);
+  }
+  if (Params.Border != old.Border)
+    SDL_SetWindowBordered(window->Sdl, Params.Border == TWindowBorder::None ? SDL_FALSE : SDL_TRUE);
+  if (Params.StayOnTop != old.StayOnTop) ApplyStayOnTop(Window, *window);
+  ApplyPlacement(*window, Params);
+  if (Params.Visible && !old.Visible) {
+    ShowAndFocus(Window, *window);
+  } else if (!Params.Visible && old.Visible) {
+    SDL_HideWindow(window->Sdl);
+    if (Focus_ == Window) MoveFocus(0);
+  }
+}
+
+// A borderless window over the whole screen is made a desktop full-screen window: window
+// managers keep panels and docks off it then, and Wayland places windows only that way.
+void TSdlBackend::ApplyPlacement(TWindow& Window, const TWindowParams& Params) {
+  const TRect& b = Params.ClientBounds;
+  bool fullScreen = CoversScreen(Params, ScreenSize());
+  bool isFullScreen = (SDL_GetWindowFlags(Window.Sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                      SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!fullScreen && isFullScreen) SDL_SetWindowFullscreen(Window.Sdl, 0);
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(Window.Sdl, &x, &y);
+  SDL_GetWindowSize(Window.Sdl, &w, &h);
+  if (w != b.Width() || h != b.Height())
+    SDL_SetWindowSize(Window.Sdl, std::max(1, b.Width()), std::max(1, b.Height()));
+  if (x != b.Left || y != b.Top) SDL_SetWindowPosition(Window.Sdl, b.Left, b.Top);
+  if (fullScreen && !isFullScreen) SDL_SetWindowFullscreen(Window.Sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void TSdlBackend::ShowAndFocus(TWindowHandle Handle, TWindow& Window) {
+  SDL_ShowWindow(Window.Sdl);
+  SDL_RaiseWindow(Window.Sdl);
+  // Without a window manager nobody else gives the keyboard to a new window. Wayland
+  // refuses this call, and there the compositor does it.
+  SDL_SetWindowInputFocus(Window.Sdl);
+  MoveFocus(Handle);
+}
+
+void TSdlBackend::ClaimTitle(TWindow& Window) {
+  Window.Claim.reset();
+  // A title the program already holds (its application title) needs no second claim.
+  if (!Window.Params.Title.empty()) Window.Claim = TInstanceClaim::Claim(Window.Params.Title);
+}
+
+void TSdlBackend::DestroyWindow(TWindowHandle Window) {
+  TWindow* window = Find(Window);
+  if (window == nullptr) return;
+  if (Grab_ == Window) SetInputGrab(0);
+  if (Focus_ == Window) MoveFocus(0);
+  SDL_DestroyWindow(window->Sdl);
+  Windows_.erase(Window);
+}
+
+void TSdlBackend::RaiseWindow(TWindowHandle Window) {
+  TWindow* window = Find(Window);
+  if (window == nullptr) return;
+  SDL_RaiseWindow(window->Sdl);
+  SDL_SetWindowInputFocus(window->Sdl);
+  MoveFocus(Window);
+}
+
+// Key events that were pumped, or are still held, while another window had the keyboard
+// belong to that window: the new one never sees them (see TKeyGate).
+void TSdlBackend::MoveFocus(TWindowHandle Window) {
+  if (Window == Focus_) return;
+  Focus_ = Window;
+  DiscardQueuedKeys();
+  KeyGate_.FocusMoved();
+}
+
+void TSdlBackend::DiscardQueuedKeys() {
+  std::erase_if(Pending_, [](const TInputEvent& e) {
+    return e.Kind == TInputKind::KeyDown || e.Kind == TInputKind::KeyUp ||
+           e.Kind == TInputKind::Char;
+  });
+  SDL_PumpEvents();
+  SDL_Event events[64];
+  int count = 0;
+  while ((count = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_KEYDOWN, SDL_TEXTINPUT)) > 0) {
+    for (int i = 0; i < count; ++i) {
+      const SDL_Event& e = events[i];
+      if (e.type == SDL_KEYDOWN)
+        KeyGate_.Discard(TKeyGate::TKind::Down, e.key.keysym.scancode);
+      else if (e.type == SDL_KEYUP)
+        KeyGate_.Discard(TKeyGate::TKind::Up, e.key.keysym.scancode);
+    }
+  }
+}
+
+void TSdlBackend::ApplyStayOnTop(TWindowHandle Handle, TWindow& Window) {
+  bool onTop = Window.Params.StayOnTop || Handle == Grab_;
+  SDL_SetWindowAlwaysOnTop(Window.Sdl, onTop ? SDL_TRUE : SDL_FALSE);
+}
+
+// The window holding the grab is the program's topmost: the password prompt must come
+// above the stay-on-top saver window even though the prompt is an ordinary dialog.
+void TSdlBackend::SetInputGrab(TWindowHandle Window) {
+  if (Window == Grab_) return;
+  TWindowHandle previous = Grab_;
+  Grab_ = Window;
+  if (TWindow* old = Find(previous)) {
+    SDL_SetWindowKeyboardGrab(old->Sdl, SDL_FALSE);
+    SDL_SetWindowMouseGrab(old->Sdl, SDL_FALSE);
+    ApplyStayOnTop(previous, *old);
+  }
+  if (TWindow* now = Find(Window)) {
+    ApplyStayOnTop(Window, *now);
+    // SDL takes the grab on the display when the window has the focus.
+    SDL_RaiseWindow(now->Sdl);
+    SDL_SetWindowInputFocus(now->Sdl);
+    SDL_SetWindowKeyboardGrab(now->Sdl, SDL_TRUE);
+    SDL_SetWindowMouseGrab(now->Sdl, SDL_TRUE);
+    MoveFocus(Window);
+  } else {
+    Grab_ = 0;
+  }
+}
+
+bool TSdlBackend::HoldsKeyboardGrab(TWindowHandle Window) const {
+  const TWindow* window = Find(Window);
+  return window != nullptr && SDL_GetGrabbedWindow() == window->Sdl &&
+         SDL_GetWindowKeyboardGrab(window->Sdl) == SDL_TRUE;
+}
+
+void TSdlBackend::Present(TWindowHandle Window, const TBitmap& Surface,
+                          const std::vector<TRect>& Damage) {
+  TWindow* window = Find(Window);
+  if (window == nullptr || Surface.PixelFormat() != pf32bit) return;
+  SDL_Surface* target = SDL_GetWindowSurface(window->Sdl);
+  if (target == nullptr) return;
+  TRect bounds{0, 0, std::min(target->w, Surface.Width()), std::min(target->h, Surface.Height())};
+  // A new window surface (the first, or after a resize) starts with every pixel, so that
+  // an exposure can always be answered from it.
+  bool fresh = target != window->Surface || target->w != window->SurfaceWidth ||
+               target->h != window->SurfaceHeight;
+  if (fresh) {
+    if (!bounds.IsEmpty()) CopyRect(Surface, *target, bounds);
+    window->Surface = target;
+    window->SurfaceWidth = target->w;
+    window->SurfaceHeight = target->h;
+  }
+  std::vector<SDL_Rect> rects;
+  uint64_t pixels = 0;
+  for (const TRect& damaged : Damage) {
+    TRect r;
+    if (!IntersectRect(r, damaged, bounds)) continue;
+    if (!fresh) CopyRect(Surface, *target, r);
+    rects.push_back(ToSdlRect(r));
+    pixels += uint64_t(r.Width()) * uint64_t(r.Height());
+  }
+  if (rects.empty()) return;
+  SDL_UpdateWindowSurfaceRects(window->Sdl, rects.data(), int(rects.size()));
+  ++Stats_.Presents;
+  Stats_.LastPixels = pixels;
+  Stats_.TotalPixels += pixels;
+}
+
+void TSdlBackend::Restore(TWindow& Window) {
+  SDL_UpdateWindowSurface(Window.Sdl);
+  Stats_.RestoredPixels += uint64_t(Window.SurfaceWidth) * uint64_t(Window.SurfaceHeight);
+}
+
+void TSdlBackend::SetCursorVisible(bool Visible) {
+  SDL_ShowCursor(Visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int64_t TSdlBackend::Now() { return int64_t(SDL_GetTicks64()); }
+
+bool TSdlBackend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
+  for (;;) {
+    if (!Pending_.empty()) {
+      Event = Pending_.front();
+      Pending_.pop_front();
+      return true;
+    }
+    int64_t left = Deadline == kNoDeadline ? kLongestWaitMs : Deadline - Now();
+    SDL_Event sdlEvent;
+    int got = left <= 0 ? SDL_PollEvent(&sdlEvent)
+                        : SDL_WaitEventTimeout(&sdlEvent, int(std::min(left, kLongestWaitMs)));
+    if (got != 0) {
+      Translate(sdlEvent);
+    } else if (left <= 0) {
+      return false;
+    }
+  }
+}
+
+TShiftState TSdlBackend::ShiftState() const {
+  return TShiftState(KeyModifiers(uint16_t(SDL_GetModState())) | ButtonsDown_);
+}
+
+void TSdlBackend::Translate(const SDL_Event& Event) {
+  TInputEvent out;
+  switch (Event.type) {
+    case SDL_QUIT:
+      out.Kind = TInputKind::Quit;
+      Push(out);
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      bool down = Event.type == SDL_KEYDOWN;
+      int32_t scancode = Event.key.keysym.scancode;
+      if (!KeyGate_.Admit(down ? TKeyGate::TKind::Down : TKeyGate::TKind::Up, scancode)) return;
+      out.Kind = down ? TInputKind::KeyDown : TInputKind::KeyUp;
+      out.Window = HandleOf(Event.key.windowID);
+      if (out.Window == 0) out.Window = Focus_;
+      out.Key = VirtualKeyOf(Event.key.keysym.sym, scancode);
+      out.Shift = TShiftState(KeyModifiers(Event.key.keysym.mod) | ButtonsDown_);
+      if (out.Window != 0) Push(out);
+      return;
+    }
+    case SDL_TEXTINPUT: {
+      if (!KeyGate_.Admit(TKeyGate::TKind::Text, 0)) return;
+      out.Kind = TInputKind::Char;
+      out.Window = HandleOf(Event.text.windowID);
+      if (out.Window == 0) out.Window = Focus_;
+      if (out.Window == 0) return;
+      for (char32_t code : DecodeUtf8(Event.text.text)) {
+        out.Char = uint32_t(code);
+        Push(out);
+      }
+      return;
+    }
+    case SDL_MOUSEMOTION:
+      out.Kind = TInputKind::MouseMove;
+      out.Window = HandleOf(Event.motion.windowID);
+      out.X = Event.motion.x;
+      out.Y = Event.motion.y;
+      out.Shift = ShiftState();
+      if (out.Window != 0) Push(out);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      uint32_t flag = 0;
+      if (!ButtonOf(Event.button.button, out.Button, flag)) return;
+      bool down = Event.type == SDL_MOUSEBUTTONDOWN;
+      ButtonsDown_ = down ? (ButtonsDown_ | flag) : (ButtonsDown_ & ~flag);
+      out.Kind = down ? TInputKind::MouseDown : TInputKind::MouseUp;
+      out.Window = HandleOf(Event.button.windowID);
+      out.X = Event.button.x;
+      out.Y = Event.button.y;
+      out.Shift = ShiftState();
+      if (down && Event.button.clicks == 2) out.Shift |= ssDouble;
+      if (out.Window != 0) Push(out);
+      return;
+    }
+    case SDL_WINDOWEVENT:
+      TranslateWindowEvent(Event);
+      return;
+    default:
+      if (Event.type == QuitEventType_) {
+        out.Kind = TInputKind::Quit;
+        Push(out);
+      }
+      return;
+  }
+}
+
+void TSdlBackend::TranslateWindowEvent(const SDL_Event& Event) {
+  TWindowHandle handle = HandleOf(Event.window.windowID);
+  TWindow* window = Find(handle);
+  if (window == nullptr) return;
+  TInputEvent out;
+  out.Window = handle;
+  switch (Event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      out.Kind = TInputKind::Close;
+      Push(out);
+      return;
+    case SDL_WINDOWEVENT_EXPOSED:
+      // The kept surface answers when it is current; otherwise the window layer repaints.
+      if (window->Surface != nullptr && SDL_GetWindowSurface(window->Sdl) == window->Surface &&
+          window->Surface->w == window->SurfaceWidth &&
+          window->Surface->h == window->SurfaceHeight) {
+        Restore(*window);
+      } else {
+        out.Kind = TInputKind::Expose;
+        Push(out);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+TWindowHandle TSdlBackend::FindWindow(const std::string& Title) {
+  for (const auto& [handle, window] : Windows_)
+    if (window.Params.Title == Title) return handle;
+  if (!ApplicationTitle_.empty() && ApplicationTitle_ == Title) return kOtherProcessWindow;
+  return InstanceExists(Title) ? kOtherProcessWindow : 0;
+}
+
+void TSdlBackend::SetApplicationTitle(const std::string& Title) {
+  if (Title == ApplicationTitle_) return;
+  ApplicationTitle_ = Title;
+  ApplicationClaim_.reset();
+  if (!Title.empty()) ApplicationClaim_ = TInstanceClaim::Claim(Title);
+}
+
+bool TSdlBackend::SetScreenSaverRunning(bool Running) {
+  bool previous = ScreenSaverRunning_;
+  ScreenSaverRunning_ = Running;
+  if (Running) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+    SetInputGrab(0);
+  }
+  return previous;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The desktop backend: real windows through SDL2, on X11 or, where SDL's driver works, on
+// Wayland. Pixels go to the display through the window's own surface and only the damaged
+// rectangles of a present are handed on, which on X11 are plain shared-memory image puts.
+//
+// Ending: SIGTERM and SIGINT arrive as a Quit event; SDL's own signal handlers stay off.
+// Without a display the constructor raises EDisplayUnavailable.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backends/sdl/KeyGate.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Backend.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+union SDL_Event;
+class TInstanceClaim;
+class TQuitSignals;
+
+// Registers "sdl" with the backend registry.
+void RegisterSdlBackend();
+
+// No display could be opened. Raised from the backend's constructor, so from SelectBackend
+// and Application.Initialize; the program's main reports it as one line,
+// "tolvan-saver: cannot open a display: <reason>", and exits with a non-zero code.
+class EDisplayUnavailable : public Exception {
+ public:
+  explicit EDisplayUnavailable(const std::string& reason)
+      : Exception("cannot open a display: " + reason) {}
+};
+
+// What the presents have cost, for tests and benchmarks.
+struct TSdlPresentStats {
+  uint64_t Presents = 0;        // presents that handed pixels to SDL
+  uint64_t LastPixels = 0;      // pixels handed to SDL by the latest of them
+  uint64_t TotalPixels = 0;     // pixels handed to SDL by all of them
+  uint64_t RestoredPixels = 0;  // pixels shown again from a window's kept surface on exposure
+};
+
+class TSdlBackend : public TBackend {
+ public:
+  // Opens the display; raises EDisplayUnavailable when there is none.
+  TSdlBackend();
+  ~TSdlBackend() override;
+  TSdlBackend(const TSdlBackend&) = delete;
+  TSdlBackend& operator=(const TSdlBackend&) = delete;
+
+  const char* Name() const override { return "sdl"; }
+  TScreenSize ScreenSize() const override;
+
+  TWindowHandle CreateWindow(const TWindowParams& Params) override;
+  void UpdateWindow(TWindowHandle Window, const TWindowParams& Params) override;
+  void DestroyWindow(TWindowHandle Window) override;
+  void RaiseWindow(TWindowHandle Window) override;
+  void Present(TWindowHandle Window, const TBitmap& Surface,
+               const std::vector<TRect>& Damage) override;
+  void SetCursorVisible(bool Visible) override;
+  int64_t Now() override;
+  bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
+  TWindowHandle FindWindow(const std::string& Title) override;
+  void SetApplicationTitle(const std::string& Title) override;
+  bool SetScreenSaverRunning(bool Running) override;
+  void SetInputGrab(TWindowHandle Window) override;
+
+  const TSdlPresentStats& PresentStats() const { return Stats_; }
+  void ResetPresentStats() { Stats_ = {}; }
+  // SDL's video driver: "x11", "wayland", ...
+  std::string VideoDriver() const;
+  // True while the window holds the keyboard grab on the display (not merely asked for it).
+  bool HoldsKeyboardGrab(TWindowHandle Window) const;
+  // The window that has the keyboard as far as the program is concerned.
+  TWindowHandle FocusWindow() const { return Focus_; }
+
+  // FindWindow's answer for a window of another process, which has no handle here.
+  static constexpr TWindowHandle kOtherProcessWindow = 0xFFFFFFFFu;
+
+ private:
+  struct TWindow {
+    SDL_Window* Sdl = nullptr;
+    TWindowParams Params;
+    // The window surface last drawn into; it keeps every pixel presented, so that an
+    // exposure is answered without the window layer.
+    SDL_Surface* Surface = nullptr;
+    int32_t SurfaceWidth = 0;
+    int32_t SurfaceHeight = 0;
+    std::unique_ptr<TInstanceClaim> Claim;
+  };
+
+  TWindow* Find(TWindowHandle Window);
+  const TWindow* Find(TWindowHandle Window) const;
+  TWindowHandle HandleOf(uint32_t SdlWindowId) const;
+  void ApplyPlacement(TWindow& Window, const TWindowParams& Params);
+  void ShowAndFocus(TWindowHandle Handle, TWindow& Window);
+  void ClaimTitle(TWindow& Window);
+  void MoveFocus(TWindowHandle Window);
+  void DiscardQueuedKeys();
+  void ApplyStayOnTop(TWindowHandle Handle, TWindow& Window);
+  void Translate(const SDL_Event& Event);
+  void TranslateWindowEvent(const SDL_Event& Event);
+  void Restore(TWindow& Window);
+  TShiftState ShiftState() const;
+  void Push(TInputEvent Event) { Pending_.push_back(Event); }
+
+  std::map<TWindowHandle, TWindow> Windows_;
+  TWindowHandle NextHandle_ = 1;
+  TWindowHandle Focus_ = 0;
+  TWindowHandle Grab_ = 0;
+  bool ScreenSaverRunning_ = false;
+  uint32_t QuitEventType_ = 0;
+  uint32_t ButtonsDown_ = 0;  // ssLeft | ssRight | ssMiddle
+  std::string ApplicationTitle_;
+  std::unique_ptr<TInstanceClaim> ApplicationClaim_;
+  std::deque<TInputEvent> Pending_;
+  TKeyGate KeyGate_;
+  TSdlPresentStats Stats_;
+  std::unique_ptr<TQuitSignals> Signals_;
+};
+
+// The installed backend's present figures when it is the SDL backend; all zero otherwise.
+TSdlPresentStats SdlPresentStats();

@@ -1,0 +1,198 @@
+#include "platform/graphics/Bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/DeviceColor.h"
+
+uint32_t ColorToPixel(TColor color) {
+  const uint32_t c = uint32_t(ColorToRGB(color));
+  return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+namespace {
+
+// Used when a bitmap becomes pf8bit without a table: a 6x6x6 colour cube and a grey ramp,
+// black first and white last so that the bitwise operations read black and white as such.
+std::vector<uint32_t> DefaultColorTable() {
+  std::vector<uint32_t> table;
+  table.reserve(256);
+  table.push_back(PixelBlack);
+  for (uint32_t r = 0; r < 6; ++r)
+    for (uint32_t g = 0; g < 6; ++g)
+      for (uint32_t b = 0; b < 6; ++b) {
+        if ((r == 0 && g == 0 && b == 0) || (r == 5 && g == 5 && b == 5)) continue;
+        table.push_back((r * 51) << 16 | (g * 51) << 8 | (b * 51));
+      }
+  for (uint32_t i = 1; table.size() < 255; ++i) {
+    const uint32_t v = i * 255 / 42;
+    table.push_back(v << 16 | v << 8 | v);
+  }
+  table.push_back(PixelWhite);
+  return table;
+}
+
+int32_t NonNegative(int32_t v) { return v < 0 ? 0 : v; }
+
+}  // namespace
+
+TBitmap::TBitmap() = default;
+
+TBitmap::TBitmap(int32_t width, int32_t height, TPixelFormat format) {
+  if (format == pf8bit) ColorTable_ = DefaultColorTable();
+  Reallocate(width, height, format);
+  // A new bitmap is white, like the area a resize gains.
+  for (int32_t y = 0; y < Height_; ++y) FillSpan(*this, y, 0, Width_, DeviceValue(*this, clWhite));
+}
+
+TBitmap::~TBitmap() = default;
+
+int32_t TBitmap::BytesPerPixel(TPixelFormat format) {
+  switch (format) {
+    case pf1bit:
+    case pf8bit: return 1;
+    case pf24bit: return 3;
+    case pf32bit: return 4;
+  }
+  return 4;
+}
+
+void TBitmap::Reallocate(int32_t width, int32_t height, TPixelFormat format) {
+  Width_ = NonNegative(width);
+  Height_ = NonNegative(height);
+  Format_ = format;
+  Stride_ = Width_ * BytesPerPixel(format);
+  Pixels_.assign((size_t(Stride_) * size_t(Height_) + 3) / 4, 0);
+}
+
+void TBitmap::ResizeKeeping(int32_t width, int32_t height) {
+  width = NonNegative(width);
+  height = NonNegative(height);
+  if (width == Width_ && height == Height_) return;
+  std::vector<uint32_t> oldWords;
+  oldWords.swap(Pixels_);
+  const auto* old = reinterpret_cast<const uint8_t*>(oldWords.data());
+  const int32_t oldWidth = Width_, oldHeight = Height_, oldStride = Stride_;
+  Reallocate(width, height, Format_);
+  const int32_t keepRows = std::min(oldHeight, Height_);
+  const int32_t keepBytes = std::min(oldStride, Stride_);
+  const uint32_t white = DeviceValue(*this, clWhite);
+  for (int32_t y = 0; y < Height_; ++y) {
+    if (y < keepRows) {
+      if (keepBytes > 0) std::memcpy(ScanLine(y), old + size_t(y) * oldStride, keepBytes);
+      if (Width_ > oldWidth) FillSpan(*this, y, oldWidth, Width_, white);
+    } else {
+      FillSpan(*this, y, 0, Width_, white);
+    }
+  }
+}
+
+void TBitmap::SetWidth(int32_t width) { SetSize(width, Height_); }
+void TBitmap::SetHeight(int32_t height) { SetSize(Width_, height); }
+
+void TBitmap::SetSize(int32_t width, int32_t height) {
+  if (NonNegative(width) == Width_ && NonNegative(height) == Height_) return;
+  ResizeKeeping(width, height);
+  Changed();
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat format) {
+  if (format == Format_) return;
+  TBitmap converted;
+  if (format == pf8bit) converted.ColorTable_ = ColorTable_.empty() ? DefaultColorTable() : ColorTable_;
+  converted.Reallocate(Width_, Height_, format);
+  for (int32_t y = 0; y < Height_; ++y)
+    for (int32_t x = 0; x < Width_; ++x) {
+      const uint32_t pixel = ReadPixel(*this, x, y);
+      // Converting to monochrome keeps white only, as a copy with a white background does.
+      const uint32_t value = format == pf1bit ? (pixel == PixelWhite ? 0xFFu : 0u)
+                                              : DeviceValueOfPixel(converted, pixel);
+      PutPixel(converted, x, y, value);
+    }
+  Format_ = format;
+  Stride_ = converted.Stride_;
+  Pixels_.swap(converted.Pixels_);
+  ColorTable_.swap(converted.ColorTable_);
+  if (format != pf8bit) ColorTable_.clear();
+  NearestCache_.clear();
+  FileHeader_.reset();
+  Changed();
+}
+
+void TBitmap::SetMonochrome(bool monochrome) {
+  if (monochrome) {
+    SetPixelFormat(pf1bit);
+  } else if (Format_ == pf1bit) {
+    SetPixelFormat(pf32bit);
+  }
+}
+
+void TBitmap::SetColorTable(std::vector<uint32_t> table) {
+  if (Format_ != pf8bit) return;
+  if (table.size() > 256) table.resize(256);
+  for (auto& entry : table) entry &= PixelWhite;
+  if (table == ColorTable_) return;
+  ColorTable_ = std::move(table);
+  NearestCache_.clear();
+  FileHeader_.reset();
+  Changed();
+}
+
+uint8_t TBitmap::NearestIndex(TColor color) const {
+  const uint32_t pixel = ColorToPixel(color);
+  if (auto found = NearestCache_.find(pixel); found != NearestCache_.end()) return found->second;
+  uint8_t best = 0;
+  int64_t bestDistance = INT64_MAX;
+  for (size_t i = 0; i < ColorTable_.size(); ++i) {
+    const uint32_t entry = ColorTable_[i];
+    const int64_t dr = int64_t(entry >> 16 & 0xFF) - int64_t(pixel >> 16 & 0xFF);
+    const int64_t dg = int64_t(entry >> 8 & 0xFF) - int64_t(pixel >> 8 & 0xFF);
+    const int64_t db = int64_t(entry & 0xFF) - int64_t(pixel & 0xFF);
+    const int64_t distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = uint8_t(i);
+      if (distance == 0) break;
+    }
+  }
+  NearestCache_.emplace(pixel, best);
+  return best;
+}
+
+TColor TBitmap::PixelColor(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= Width_ || y >= Height_) return clNone;
+  return PixelToColor(ReadPixel(*this, x, y));
+}
+
+TCanvas& TBitmap::Canvas() {
+  if (!Canvas_) Canvas_ = std::make_unique<TCanvas>(*this);
+  return *Canvas_;
+}
+
+void TBitmap::Assign(const TPersistent* Source) {
+  if (Source == this) return;
+  if (Source == nullptr) {
+    Reallocate(0, 0, Format_);
+    FileHeader_.reset();
+    Changed();
+    return;
+  }
+  const auto* bitmap = dynamic_cast<const TBitmap*>(Source);
+  if (bitmap == nullptr) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  Width_ = bitmap->Width_;
+  Height_ = bitmap->Height_;
+  Stride_ = bitmap->Stride_;
+  Format_ = bitmap->Format_;
+  Pixels_ = bitmap->Pixels_;
+  if (ColorTable_ != bitmap->ColorTable_) {
+    ColorTable_ = bitmap->ColorTable_;
+    NearestCache_.clear();
+  }
+  FileHeader_ = bitmap->FileHeader_ ? std::make_unique<TBmpImage>(*bitmap->FileHeader_) : nullptr;
+  Changed();
+}

@@ -1,0 +1,385 @@
+// Rectangle copies: clip first, then one converter and one row combiner chosen per call.
+
+#include "platform/graphics/Blit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/DeviceColor.h"
+#include "platform/graphics/RowKernels.h"
+
+namespace {
+
+using namespace rowkernels;
+
+// One axis of a copy: destination start and length, source start and length, mirrored or
+// not. Destination index i (from the start) takes the source pixel whose span holds the
+// centre of i's span: nearest pixel, exact identity when the lengths agree.
+struct Axis {
+  int64_t DestStart = 0;
+  int64_t DestLength = 0;
+  int64_t SourceStart = 0;
+  int64_t SourceLength = 0;
+  bool Mirror = false;
+
+  int64_t SourceOf(int64_t dest) const {
+    int64_t i = dest - DestStart;
+    if (Mirror) i = DestLength - 1 - i;
+    return SourceStart + (2 * i + 1) * SourceLength / (2 * DestLength);
+  }
+};
+
+// Builds an axis from a possibly negative destination and source size.
+Axis MakeAxis(int64_t dest, int64_t destSize, int64_t source, int64_t sourceSize) {
+  Axis axis;
+  axis.DestStart = destSize < 0 ? dest + destSize : dest;
+  axis.DestLength = destSize < 0 ? -destSize : destSize;
+  axis.SourceStart = sourceSize < 0 ? source + sourceSize : source;
+  axis.SourceLength = sourceSize < 0 ? -sourceSize : sourceSize;
+  axis.Mirror = (destSize < 0) != (sourceSize < 0);
+  return axis;
+}
+
+// The destination range [begin, end) of an axis after the clip and, when there is a source,
+// after dropping the ends whose source pixel lies outside [0, sourceLimit).
+bool ClipAxis(const Axis& axis, int64_t clipBegin, int64_t clipEnd, int64_t sourceLimit,
+              bool hasSource, int32_t& begin, int32_t& end) {
+  int64_t b = std::max(axis.DestStart, clipBegin);
+  int64_t e = std::min(axis.DestStart + axis.DestLength, clipEnd);
+  if (hasSource) {
+    auto outside = [&](int64_t d) {
+      const int64_t s = axis.SourceOf(d);
+      return s < 0 || s >= sourceLimit;
+    };
+    while (b < e && outside(b)) ++b;
+    while (b < e && outside(e - 1)) --e;
+  }
+  if (b >= e) return false;
+  begin = int32_t(b);
+  end = int32_t(e);
+  return true;
+}
+
+// Reusable per-thread buffers: blits allocate only when a row is longer than ever before.
+struct Scratch {
+  std::vector<uint32_t> Row;
+  std::vector<int32_t> Columns;
+  TBitmap OverlapCopy;
+  uint8_t* RowBytes(size_t bytes) {
+    if (Row.size() * 4 < bytes) Row.resize((bytes + 3) / 4);
+    return reinterpret_cast<uint8_t*>(Row.data());
+  }
+};
+Scratch& ThreadScratch() {
+  static thread_local Scratch scratch;
+  return scratch;
+}
+
+// How a source row becomes a row in the destination's format.
+enum class Conversion {
+  Direct,         // same format (and same table): the source bytes as they are
+  ByteLookup,     // 1/8 -> 1/8 through a 256-entry byte table
+  WordLookup,     // 1/8 -> 32 through a 256-entry pixel table
+  TripleLookup,   // 1/8 -> 24 through a 256-entry pixel table
+  ColorToMono,    // 24/32 -> 1: white where equal to the source's background colour
+  ColorToColor,   // 24/32 -> 24/32/8: through the pixel value
+};
+
+struct Converter {
+  Conversion Kind = Conversion::Direct;
+  TPixelFormat SourceFormat = pf32bit;
+  TPixelFormat DestFormat = pf32bit;
+  uint8_t Bytes[256] = {};
+  uint32_t Words[256] = {};
+  uint32_t SourceBk = 0;
+  const TBitmap* Dest = nullptr;
+};
+
+uint32_t SourcePixel(TPixelFormat format, const uint8_t* row, int32_t x) {
+  if (format == pf24bit) {
+    const uint8_t* p = row + 3 * x;
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+  }
+  return reinterpret_cast<const uint32_t*>(row)[x] & PixelWhite;
+}
+
+void StoreTriple(uint8_t* out, uint32_t pixel) {
+  out[0] = uint8_t(pixel);
+  out[1] = uint8_t(pixel >> 8);
+  out[2] = uint8_t(pixel >> 16);
+}
+
+// Fills the tables of a converter from a palette-like source: index -> colour.
+void PrepareLookups(Converter& c, const TBitmap& src, const TBitmap& dst, uint32_t destBk,
+                    uint32_t destText, uint32_t sourceBk) {
+  uint32_t colours[256];
+  if (src.PixelFormat() == pf1bit) {
+    // Monochrome meets colour through the destination's background and text colours.
+    std::fill(colours, colours + 256, destText);
+    colours[0xFF] = destBk;
+  } else {
+    const auto& table = src.ColorTable();
+    for (size_t i = 0; i < 256; ++i) colours[i] = i < table.size() ? table[i] : PixelBlack;
+  }
+  if (dst.PixelFormat() == pf1bit) {
+    for (size_t i = 0; i < 256; ++i) c.Bytes[i] = colours[i] == sourceBk ? 0xFF : 0x00;
+    return;
+  }
+  std::copy(colours, colours + 256, c.Words);
+  if (dst.PixelFormat() != pf8bit) return;
+  if (src.PixelFormat() == pf1bit) {
+    std::fill(c.Bytes, c.Bytes + 256, uint8_t(DeviceValueOfPixel(dst, destText)));
+    c.Bytes[0xFF] = uint8_t(DeviceValueOfPixel(dst, destBk));
+  } else {
+    for (size_t i = 0; i < 256; ++i) c.Bytes[i] = uint8_t(DeviceValueOfPixel(dst, colours[i]));
+  }
+}
+
+Converter MakeConverter(const TBitmap& src, const TBitmap& dst, TColor sourceBk, TColor destBk,
+                        TColor destText) {
+  Converter c;
+  c.SourceFormat = src.PixelFormat();
+  c.DestFormat = dst.PixelFormat();
+  c.SourceBk = ColorToPixel(sourceBk);
+  c.Dest = &dst;
+  const bool paletteLike = c.SourceFormat == pf1bit || c.SourceFormat == pf8bit;
+  if (c.SourceFormat == c.DestFormat &&
+      (c.SourceFormat != pf8bit || src.ColorTable() == dst.ColorTable())) {
+    c.Kind = Conversion::Direct;
+  } else if (paletteLike) {
+    PrepareLookups(c, src, dst, ColorToPixel(destBk), ColorToPixel(destText), c.SourceBk);
+    switch (c.DestFormat) {
+      case pf1bit:
+      case pf8bit: c.Kind = Conversion::ByteLookup; break;
+      case pf24bit: c.Kind = Conversion::TripleLookup; break;
+      case pf32bit: c.Kind = Conversion::WordLookup; break;
+    }
+  } else {
+    c.Kind = c.DestFormat == pf1bit ? Conversion::ColorToMono : Conversion::ColorToColor;
+  }
+  return c;
+}
+
+// The source row for destination columns [0, n) in the destination's format. Columns maps
+// each to its source column; nullptr means source columns x0, x0 + 1, ...
+template <bool Mapped>
+const uint8_t* ConvertRow(const Converter& c, const uint8_t* row, int32_t x0,
+                          const int32_t* columns, int32_t n, uint8_t* out) {
+  auto at = [&](int32_t i) {
+    if constexpr (Mapped) return columns[i];
+    else return x0 + i;
+  };
+  switch (c.Kind) {
+    case Conversion::Direct: {
+      const int32_t bpp = TBitmap::BytesPerPixel(c.SourceFormat);
+      if constexpr (!Mapped) return row + size_t(x0) * bpp;
+      if (bpp == 1) {
+        for (int32_t i = 0; i < n; ++i) out[i] = row[at(i)];
+      } else if (bpp == 4) {
+        const auto* s = reinterpret_cast<const uint32_t*>(row);
+        auto* o = reinterpret_cast<uint32_t*>(out);
+        for (int32_t i = 0; i < n; ++i) o[i] = s[at(i)];
+      } else {
+        for (int32_t i = 0; i < n; ++i) std::memcpy(out + 3 * i, row + 3 * size_t(at(i)), 3);
+      }
+      return out;
+    }
+    case Conversion::ByteLookup:
+      for (int32_t i = 0; i < n; ++i) out[i] = c.Bytes[row[at(i)]];
+      return out;
+    case Conversion::WordLookup: {
+      auto* o = reinterpret_cast<uint32_t*>(out);
+      for (int32_t i = 0; i < n; ++i) o[i] = c.Words[row[at(i)]];
+      return out;
+    }
+    case Conversion::TripleLookup:
+      for (int32_t i = 0; i < n; ++i) StoreTriple(out + 3 * i, c.Words[row[at(i)]]);
+      return out;
+    case Conversion::ColorToMono:
+      for (int32_t i = 0; i < n; ++i)
+        out[i] = SourcePixel(c.SourceFormat, row, at(i)) == c.SourceBk ? 0xFF : 0x00;
+      return out;
+    case Conversion::ColorToColor: {
+      uint32_t lastPixel = ~0u, lastValue = 0;
+      for (int32_t i = 0; i < n; ++i) {
+        const uint32_t pixel = SourcePixel(c.SourceFormat, row, at(i));
+        if (c.DestFormat == pf32bit) {
+          reinterpret_cast<uint32_t*>(out)[i] = pixel;
+        } else if (c.DestFormat == pf24bit) {
+          StoreTriple(out + 3 * i, pixel);
+        } else {
+          if (pixel != lastPixel) lastValue = DeviceValueOfPixel(*c.Dest, pixel), lastPixel = pixel;
+          out[i] = uint8_t(lastValue);
+        }
+      }
+      return out;
+    }
+  }
+  return out;
+}
+
+template <TRasterOp Rop>
+CombineRow CombinerFor(TPixelFormat format) {
+  return format == pf32bit ? &CombineWords<Rop> : &CombineBytes<Rop>;
+}
+
+CombineRow ChooseCombiner(TRasterOp rop, TPixelFormat format) {
+  switch (rop) {
+    case SRCCOPY: return CombinerFor<SRCCOPY>(format);
+    case SRCAND: return CombinerFor<SRCAND>(format);
+    case SRCPAINT: return CombinerFor<SRCPAINT>(format);
+    case SRCINVERT: return CombinerFor<SRCINVERT>(format);
+    case DSTINVERT: return CombinerFor<DSTINVERT>(format);
+    case BLACKNESS: return CombinerFor<BLACKNESS>(format);
+    case WHITENESS: return CombinerFor<WHITENESS>(format);
+  }
+  return nullptr;
+}
+
+bool IsKnownRop(TRasterOp rop) {
+  switch (rop) {
+    case SRCCOPY:
+    case SRCAND:
+    case SRCPAINT:
+    case SRCINVERT:
+    case DSTINVERT:
+    case BLACKNESS:
+    case WHITENESS: return true;
+  }
+  return false;
+}
+
+// The clipped destination rectangle and the mapping back into the source.
+struct Plan {
+  Axis X, Y;
+  int32_t Left = 0, Right = 0, Top = 0, Bottom = 0;
+  bool Identity = true;  // unstretched and unmirrored across
+};
+
+// Palette and monochrome sources straight onto 32-bit rows, in one pass per row: the two
+// copies of every transparent sprite draw land here.
+template <TRasterOp Rop>
+bool TryLookupOnto32(TBitmap& dst, const TBitmap& src, const Plan& p, const Converter& c) {
+  const int32_t n = p.Right - p.Left;
+  const int32_t x0 = int32_t(p.X.SourceOf(p.Left));
+  for (int32_t y = p.Top; y < p.Bottom; ++y) {
+    auto* d = reinterpret_cast<uint32_t*>(dst.ScanLine(y)) + p.Left;
+    const uint8_t* s = src.ScanLine(int32_t(p.Y.SourceOf(y))) + x0;
+    if (c.SourceFormat == pf1bit) {
+      if constexpr (Rop == SRCAND) {
+        if (c.Words[0xFF] == PixelWhite) {
+          AndMaskOnto32(d, s, size_t(n), c.Words[0]);
+          continue;
+        }
+      }
+      CombineMono32<Rop>(d, s, size_t(n), c.Words[0xFF], c.Words[0]);
+    } else {
+      CombineLookup32<Rop>(d, s, size_t(n), c.Words);
+    }
+  }
+  return true;
+}
+
+bool TryFastPath(TBitmap& dst, const TBitmap& src, const Plan& p, const Converter& c,
+                 TRasterOp rop) {
+  if (!p.Identity || c.Kind != Conversion::WordLookup) return false;
+  switch (rop) {
+    case SRCCOPY: return TryLookupOnto32<SRCCOPY>(dst, src, p, c);
+    case SRCAND: return TryLookupOnto32<SRCAND>(dst, src, p, c);
+    case SRCPAINT: return TryLookupOnto32<SRCPAINT>(dst, src, p, c);
+    case SRCINVERT: return TryLookupOnto32<SRCINVERT>(dst, src, p, c);
+    default: return false;
+  }
+}
+
+void RunRows(TBitmap& dst, const TBitmap* src, const Plan& p, const Converter& c,
+             CombineRow combine) {
+  Scratch& scratch = ThreadScratch();
+  const int32_t n = p.Right - p.Left;
+  const size_t bpp = size_t(TBitmap::BytesPerPixel(dst.PixelFormat()));
+  uint8_t* out = scratch.RowBytes(size_t(n) * 4);
+  const int32_t* columns = nullptr;
+  if (src != nullptr && !p.Identity) {
+    scratch.Columns.resize(size_t(n));
+    for (int32_t i = 0; i < n; ++i) scratch.Columns[size_t(i)] = int32_t(p.X.SourceOf(p.Left + i));
+    columns = scratch.Columns.data();
+  }
+  const int32_t x0 = src != nullptr ? int32_t(p.X.SourceOf(p.Left)) : 0;
+  for (int32_t y = p.Top; y < p.Bottom; ++y) {
+    uint8_t* d = dst.ScanLine(y) + size_t(p.Left) * bpp;
+    const uint8_t* s = nullptr;
+    if (src != nullptr) {
+      const uint8_t* row = src->ScanLine(int32_t(p.Y.SourceOf(y)));
+      s = columns ? ConvertRow<true>(c, row, 0, columns, n, out)
+                  : ConvertRow<false>(c, row, x0, nullptr, n, out);
+    }
+    combine(d, s, size_t(n), bpp);
+  }
+}
+
+bool Overlaps(const TBitmap& dst, const TBitmap* src, const Plan& p) {
+  if (src != &dst) return false;
+  const int64_t sx0 = std::min(p.X.SourceOf(p.Left), p.X.SourceOf(p.Right - 1));
+  const int64_t sx1 = std::max(p.X.SourceOf(p.Left), p.X.SourceOf(p.Right - 1)) + 1;
+  const int64_t sy0 = std::min(p.Y.SourceOf(p.Top), p.Y.SourceOf(p.Bottom - 1));
+  const int64_t sy1 = std::max(p.Y.SourceOf(p.Top), p.Y.SourceOf(p.Bottom - 1)) + 1;
+  return sx0 < p.Right && p.Left < sx1 && sy0 < p.Bottom && p.Top < sy1;
+}
+
+}  // namespace
+
+void BlitBitmap(TCanvas& Dest, int64_t X, int64_t Y, int64_t Width, int64_t Height,
+                const TBitmap* Source, TColor SourceBk, int64_t XSrc, int64_t YSrc,
+                int64_t WidthSrc, int64_t HeightSrc, TRasterOp Rop) {
+  if (!IsKnownRop(Rop) || Width == 0 || Height == 0) return;
+  const bool needsSource = RopNeedsSource(Rop);
+  if (!needsSource) {
+    Source = nullptr;
+    WidthSrc = Width;
+    HeightSrc = Height;
+  } else if (Source == nullptr || WidthSrc == 0 || HeightSrc == 0 || Source->Empty()) {
+    return;
+  }
+  TBitmap& dst = Dest.Bitmap();
+  const TRect clip = Dest.EffectiveClip();
+  Plan p;
+  p.X = MakeAxis(X, Width, XSrc, WidthSrc);
+  p.Y = MakeAxis(Y, Height, YSrc, HeightSrc);
+  p.Identity = !p.X.Mirror && p.X.DestLength == p.X.SourceLength;
+  const bool hasSource = Source != nullptr;
+  if (!ClipAxis(p.X, clip.Left, clip.Right, hasSource ? Source->Width() : 0, hasSource, p.Left,
+                p.Right) ||
+      !ClipAxis(p.Y, clip.Top, clip.Bottom, hasSource ? Source->Height() : 0, hasSource, p.Top,
+                p.Bottom))
+    return;
+
+  if (Overlaps(dst, Source, p)) {
+    TBitmap& copy = ThreadScratch().OverlapCopy;
+    copy.Assign(Source);
+    Source = &copy;
+  }
+  Converter c;
+  if (Source != nullptr) {
+    c = MakeConverter(*Source, dst, SourceBk, Dest.BkColor(), Dest.TextColor());
+  }
+  if (Source == nullptr || !TryFastPath(dst, *Source, p, c, Rop)) {
+    RunRows(dst, Source, p, c, ChooseCombiner(Rop, dst.PixelFormat()));
+  }
+  Dest.NotifyDamage({p.Left, p.Top, p.Right, p.Bottom});
+}
+
+void BitBlt(TCanvas& Dest, int32_t X, int32_t Y, int32_t Width, int32_t Height,
+            const TCanvas* Source, int32_t XSrc, int32_t YSrc, TRasterOp Rop) {
+  BlitBitmap(Dest, X, Y, Width, Height, Source ? &Source->Bitmap() : nullptr,
+             Source ? Source->BkColor() : clWhite, XSrc, YSrc, Width, Height, Rop);
+}
+
+void StretchBlt(TCanvas& Dest, int32_t X, int32_t Y, int32_t Width, int32_t Height,
+                const TCanvas* Source, int32_t XSrc, int32_t YSrc, int32_t WidthSrc,
+                int32_t HeightSrc, TRasterOp Rop) {
+  BlitBitmap(Dest, X, Y, Width, Height, Source ? &Source->Bitmap() : nullptr,
+             Source ? Source->BkColor() : clWhite, XSrc, YSrc, WidthSrc, HeightSrc, Rop);
+}

@@ -1,0 +1,104 @@
+// Text on canvases and text measuring.
+
+#include <algorithm>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/DeviceColor.h"
+#include "platform/graphics/FontCache.h"
+#include "platform/graphics/Text.h"
+
+TTextMetric GetTextMetrics(const TFont& Font) {
+  TSizedFont& font = FindSizedFont(Font);
+  return {font.Height, font.Ascent, font.Descent, font.AveCharWidth};
+}
+
+namespace {
+
+int32_t AdvanceOf(TSizedFont& font, const std::u32string& text) {
+  int64_t width = 0;
+  for (char32_t ch : text) width += font.Glyph(ch).Advance;
+  return int32_t(std::min<int64_t>(width, INT32_MAX));
+}
+
+// Sets the glyph's ink pixels that fall inside clip; returns the area touched.
+TRect DrawGlyph(TBitmap& bitmap, const TGlyph& glyph, int32_t penX, int32_t baseline,
+                const TRect& clip, uint32_t value) {
+  const TRect box{penX + glyph.Left, baseline - glyph.Top, penX + glyph.Left + glyph.Width,
+                  baseline - glyph.Top + glyph.Rows};
+  TRect area;
+  if (!IntersectRect(area, box, clip)) return TRect{};
+  for (int32_t y = area.Top; y < area.Bottom; ++y) {
+    const uint8_t* bits = glyph.Bits.data() + size_t(y - box.Top) * glyph.Width - box.Left;
+    int32_t x = area.Left;
+    while (x < area.Right) {
+      while (x < area.Right && !bits[x]) ++x;
+      const int32_t runStart = x;
+      while (x < area.Right && bits[x]) ++x;
+      FillSpan(bitmap, y, runStart, x, value);
+    }
+  }
+  return area;
+}
+
+TRect DrawRun(TBitmap& bitmap, TSizedFont& font, const TFont& style, int32_t x, int32_t y,
+              const std::u32string& text, const TRect& clip) {
+  const uint32_t value = DeviceValue(bitmap, style.Color());
+  const int32_t baseline = y + font.Ascent;
+  TRect touched{};
+  int32_t penX = x;
+  for (char32_t ch : text) {
+    const TGlyph& glyph = font.Glyph(ch);
+    UnionRect(touched, touched, DrawGlyph(bitmap, glyph, penX, baseline, clip, value));
+    penX += glyph.Advance;
+  }
+  auto line = [&](int32_t top) {
+    TRect area;
+    if (!IntersectRect(area, {x, top, penX, top + font.LineThickness}, clip)) return;
+    for (int32_t row = area.Top; row < area.Bottom; ++row)
+      FillSpan(bitmap, row, area.Left, area.Right, value);
+    UnionRect(touched, touched, area);
+  };
+  if (style.HasStyle(fsUnderline)) line(baseline + font.UnderlineOffset);
+  if (style.HasStyle(fsStrikeOut)) line(baseline - font.Ascent / 3);
+  return touched;
+}
+
+}  // namespace
+
+TSize TextExtentOf(const TFont& Font, const std::string& Text) {
+  TSizedFont& font = FindSizedFont(Font);
+  return {AdvanceOf(font, DecodeUtf8(Text)), font.Height};
+}
+
+TSize TCanvas::TextExtent(const std::string& Text) const { return TextExtentOf(Font_, Text); }
+
+void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
+  TSizedFont& font = FindSizedFont(Font_);
+  const std::u32string text = DecodeUtf8(Text);
+  const TRect clip = EffectiveClip();
+  TRect touched{};
+  if (Brush_.Style() != bsClear) {
+    const TRect cell{X, Y, X + AdvanceOf(font, text), Y + font.Height};
+    TRect area;
+    if (IntersectRect(area, cell, clip)) {
+      const uint32_t value = DeviceValue(*Target_, Brush_.Color());
+      for (int32_t y = area.Top; y < area.Bottom; ++y) FillSpan(*Target_, y, area.Left, area.Right, value);
+      touched = area;
+    }
+  }
+  UnionRect(touched, touched, DrawRun(*Target_, font, Font_, X, Y, text, clip));
+  NotifyDamage(touched);
+}
+
+void TCanvas::TextRect(const TRect& rect, int32_t X, int32_t Y, const std::string& Text) {
+  TSizedFont& font = FindSizedFont(Font_);
+  TRect clip;
+  if (!IntersectRect(clip, rect, EffectiveClip())) return;
+  if (Brush_.Style() != bsClear) {
+    const uint32_t value = DeviceValue(*Target_, Brush_.Color());
+    for (int32_t y = clip.Top; y < clip.Bottom; ++y) FillSpan(*Target_, y, clip.Left, clip.Right, value);
+  }
+  TRect touched = DrawRun(*Target_, font, Font_, X, Y, DecodeUtf8(Text), clip);
+  NotifyDamage(Brush_.Style() != bsClear ? clip : touched);
+}

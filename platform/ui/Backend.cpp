@@ -1,0 +1,38 @@
+#include "platform/ui/Backend.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "platform/core/Exceptions.h"
+#include "platform/ui/BackendHolder.h"
+
+namespace {
+
+std::map<std::string, TBackendFactory>& Factories() {
+  static std::map<std::string, TBackendFactory> factories;
+  return factories;
+}
+
+}  // namespace
+
+void RegisterBackend(const std::string& name, TBackendFactory factory) {
+  Factories()[name] = std::move(factory);
+}
+
+bool IsBackendRegistered(const std::string& name) { return Factories().count(name) != 0; }
+
+std::string ChosenBackendName(const std::string& programDefault) {
+  const char* chosen = std::getenv("TOLVAN_BACKEND");
+  if (chosen != nullptr && *chosen != '\0') return chosen;
+  return programDefault;
+}
+
+void SelectBackend(const std::string& name) {
+  auto it = Factories().find(name);
+  if (it == Factories().end()) throw Exception("Unknown backend: " + name);
+  InstallBackend(it->second());
+}
+
+void InstallBackend(std::unique_ptr<TBackend> backend) { InstalledBackend() = std::move(backend); }
+
+TBackend* CurrentBackend() { return InstalledBackend().get(); }

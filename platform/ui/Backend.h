@@ -1,0 +1,146 @@
+#pragma once
+// The one interface between the window layer and whatever shows its windows: a real desktop
+// (the SDL backend) or memory and a virtual clock (the headless backend). The layers above
+// platform/backends/ talk only to this interface and never learn which backend runs.
+//
+// Division of work: the window layer owns every window's pixels (a pf32bit TBitmap of the
+// client area, 0x00RRGGBB), decides what to paint and when, runs the timers and the message
+// loop. A backend shows windows and their pixels, tells the time and delivers input. All
+// calls come from the one user-interface thread.
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Types.h"
+#include "platform/ui/Messages.h"
+
+class TBitmap;
+
+// A backend's name for one of its top-level windows; 0 is no window.
+using TWindowHandle = uint32_t;
+
+enum class TWindowBorder {
+  None,    // no frame, no caption: the client area is the whole window
+  Dialog,  // fixed-size frame with a caption bar showing the title, no resize handles
+};
+
+struct TWindowParams {
+  TRect ClientBounds;  // the client area in screen pixels; its size is the surface's size
+  std::string Title;
+  TWindowBorder Border = TWindowBorder::Dialog;
+  bool StayOnTop = false;
+  bool Visible = false;
+};
+
+enum class TInputKind {
+  KeyDown,    // Key, Shift; sent for every key, auto-repeat included
+  KeyUp,      // Key, Shift
+  Char,       // Char: a character the user typed (text input). Keys that type control
+              // characters (Enter, Esc, Tab, Backspace) come only as KeyDown; the window
+              // layer makes their characters itself.
+  MouseMove,  // X, Y, Shift
+  MouseDown,  // X, Y, Button, Shift
+  MouseUp,    // X, Y, Button, Shift
+  Close,      // the user asked to close the window (close box, Alt+F4)
+  Expose,     // the window's pixels were lost or covered: the window layer repaints it
+  SysCommand, // Command: a system command for the window, such as SC_SCREENSAVE
+  Quit,       // the backend asks the program to end (a desktop quit, a headless time limit)
+};
+
+struct TInputEvent {
+  TInputKind Kind = TInputKind::KeyDown;
+  TWindowHandle Window = 0;  // the window the event is for; 0 for Quit
+  uint16_t Key = 0;          // virtual key code (Messages.h)
+  TShiftState Shift = 0;
+  uint32_t Char = 0;         // a Unicode code point
+  int32_t X = 0;             // mouse position in the window's client coordinates
+  int32_t Y = 0;
+  TMouseButton Button = mbLeft;
+  uintptr_t Command = 0;     // SysCommand: the WM_SYSCOMMAND WParam
+};
+
+struct TScreenSize {
+  int32_t Width = 0;
+  int32_t Height = 0;
+};
+
+// Milliseconds on the backend's clock. kNoDeadline waits for input however long it takes.
+constexpr int64_t kNoDeadline = std::numeric_limits<int64_t>::max();
+
+class TBackend {
+ public:
+  virtual ~TBackend() = default;
+
+  // "headless", "sdl".
+  virtual const char* Name() const = 0;
+
+  virtual TScreenSize ScreenSize() const = 0;
+
+  // Top-level windows. CreateWindow returns a fresh non-zero handle. UpdateWindow takes the
+  // full new parameters (bounds, title, border, stay-on-top, visibility) whenever one of them
+  // changes; a window shown or raised gets the keyboard focus.
+  virtual TWindowHandle CreateWindow(const TWindowParams& params) = 0;
+  virtual void UpdateWindow(TWindowHandle window, const TWindowParams& params) = 0;
+  virtual void DestroyWindow(TWindowHandle window) = 0;
+  // Brings the window to the front of its level (stay-on-top windows stay above the others)
+  // and gives it the keyboard focus.
+  virtual void RaiseWindow(TWindowHandle window) = 0;
+
+  // Shows the damaged rectangles (client coordinates, clipped to the surface, never empty)
+  // of the window's surface. The surface is pf32bit and the client area's size; the backend
+  // reads it only during this call. A hidden window's pixels are taken all the same, so
+  // that it shows them when it becomes visible.
+  virtual void Present(TWindowHandle window, const TBitmap& surface,
+                       const std::vector<TRect>& damage) = 0;
+
+  // The mouse cursor over every window of the program.
+  virtual void SetCursorVisible(bool visible) = 0;
+
+  // Milliseconds since an arbitrary start; never decreases.
+  virtual int64_t Now() = 0;
+
+  // The next input event. Returns true with the event as soon as one is there; returns
+  // false once Now() has reached the deadline without one. A deadline at or before Now()
+  // only polls. The headless backend never sleeps: it moves its virtual clock straight to
+  // the earlier of its next scripted event and the deadline.
+  virtual bool WaitEvent(TInputEvent& event, int64_t deadline) = 0;
+
+  // A top-level window of this program or of another running instance whose title is
+  // exactly title, or the title of such a program's application (SetApplicationTitle);
+  // 0 when there is none. The headless backend sees only its own world.
+  virtual TWindowHandle FindWindow(const std::string& title) = 0;
+  // The program's application title, which FindWindow of other instances must find even
+  // when no window shows it.
+  virtual void SetApplicationTitle(const std::string& title) = 0;
+
+  // The system's screen-saver-running flag: while it is set, the desktop's own screen saver
+  // and its task switching keys stay off. Returns the previous state.
+  virtual bool SetScreenSaverRunning(bool running) = 0;
+  // All keyboard and mouse input goes to this window while it is set; 0 releases the grab.
+  // The window layer holds it on the active window while the screen-saver flag is set.
+  virtual void SetInputGrab(TWindowHandle window) = 0;
+};
+
+// Backends known to the program, by name. A program registers the ones it links (for
+// instance RegisterHeadlessBackend and RegisterSdlBackend) before Application.Initialize.
+using TBackendFactory = std::function<std::unique_ptr<TBackend>()>;
+void RegisterBackend(const std::string& name, TBackendFactory factory);
+bool IsBackendRegistered(const std::string& name);
+
+// $TOLVAN_BACKEND when it is set and not empty, otherwise programDefault.
+std::string ChosenBackendName(const std::string& programDefault);
+
+// Creates the named backend and installs it. Raises Exception "Unknown backend: <name>"
+// when no backend of that name is registered.
+void SelectBackend(const std::string& name);
+
+// Installs a backend made elsewhere (the headless test world does this); nullptr removes
+// the current one. Every window must be gone before a backend is replaced.
+void InstallBackend(std::unique_ptr<TBackend> backend);
+
+// The installed backend, or nullptr before one is selected.
+TBackend* CurrentBackend();

@@ -1,0 +1,73 @@
+#include "platform/core/Properties.h"
+#include "platform/graphics/RasterOps.h"
+#include "platform/ui/ExtCtrls.h"
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
+  Width_ = 105;
+  Height_ = 105;
+  Picture_.OnChange = [this] { PictureChanged(); };
+}
+
+TImage::~TImage() { Picture_.OnChange = nullptr; }
+
+TCanvas& TImage::Canvas() {
+  if (Picture_.Graphic() == nullptr) {
+    Picture_.SetGraphic(std::make_unique<TBitmap>(Width_, Height_, pf32bit));
+  }
+  return Picture_.Graphic()->Canvas();
+}
+
+void TImage::SetAutoSize(bool Value) {
+  if (Value == AutoSize_) return;
+  AutoSize_ = Value;
+  PictureChanged();
+}
+
+void TImage::SetStretch(bool Value) {
+  if (Value == Stretch_) return;
+  Stretch_ = Value;
+  Invalidate();
+}
+
+void TImage::SetCenter(bool Value) {
+  if (Value == Center_) return;
+  Center_ = Value;
+  Invalidate();
+}
+
+void TImage::PictureChanged() {
+  const TBitmap* graphic = Picture_.Graphic();
+  if (AutoSize_ && graphic != nullptr && !graphic->Empty())
+    SetBounds(Left_, Top_, graphic->Width(), graphic->Height());
+  Invalidate();
+}
+
+void TImage::Paint() {
+  TCanvas* canvas = PaintCanvas();
+  const TBitmap* graphic = Picture_.Graphic();
+  if (canvas == nullptr || graphic == nullptr || graphic->Empty()) return;
+  TRect area = FormRect();
+  canvas->SetCopyMode(cmSrcCopy);
+  if (Stretch_) {
+    canvas->StretchDraw(area, *graphic);
+    return;
+  }
+  int32_t x = area.Left;
+  int32_t y = area.Top;
+  if (Center_) {
+    x += (area.Width() - graphic->Width()) / 2;
+    y += (area.Height() - graphic->Height()) / 2;
+  }
+  canvas->Draw(x, y, *graphic);
+}
+
+const TPropertyTable& TImage::PublishedProperties() const {
+  static const TPropertyTable Table =
+      TProperties<TImage>(TGraphicControl::PublishedProperties())
+          .Object("Picture", [](TImage& i) -> TPicture& { return i.Picture(); })
+          .Boolean("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize)
+          .Boolean("Stretch", &TImage::Stretch, &TImage::SetStretch)
+          .Boolean("Center", &TImage::Center, &TImage::SetCenter)
+          .Boolean("Transparent", &TImage::Transparent, &TImage::SetTransparent);
+  return Table;
+}

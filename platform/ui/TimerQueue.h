@@ -1,0 +1,35 @@
+#pragma once
+// The running timers, for the message loop. Not part of the public interface.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TTimer;
+
+struct TTimerSlot {
+  TTimer* Timer = nullptr;  // nullptr once the timer is gone
+  uint32_t Interval = 0;
+  int64_t Due = 0;
+  uint64_t Sequence = 0;    // when it was started: ties of Due go to the earlier start
+  bool Armed = false;
+  bool Ticking = false;     // its handler runs now
+};
+
+class TTimerQueue {
+ public:
+  // Starts (or restarts) the slot: due an interval from now, behind every earlier start.
+  void Arm(const std::shared_ptr<TTimerSlot>& Slot, int64_t Now, uint32_t Interval);
+  void Disarm(const std::shared_ptr<TTimerSlot>& Slot);
+  // The armed slot whose tick is due at Now, earliest due first, then earliest started; a
+  // slot whose handler still runs is not due. nullptr when none is.
+  std::shared_ptr<TTimerSlot> NextDueSlot(int64_t Now) const;
+  // The earliest due time of a slot that can tick.
+  std::optional<int64_t> NextDue() const;
+  void Clear();
+
+ private:
+  std::vector<std::shared_ptr<TTimerSlot>> Armed_;
+  uint64_t NextSequence_ = 0;
+};

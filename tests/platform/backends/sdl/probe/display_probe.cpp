@@ -1,0 +1,234 @@
+// Drives the SDL backend on a real display for the display tests and for measuring. Talks
+// to its caller in lines on stdout:
+//
+//   display_probe window    full-screen window, a pattern, one small change, the
+//                           screen-saver flag and the grab; ends on the first key
+//   display_probe keys      as window, but reports input until Quit (SIGTERM, SIGINT)
+//   display_probe prompt    as keys, but the first key opens a prompt window that takes
+//                           the keyboard, as the saver's password prompt does
+//
+// Every mode gives up after 10 s without input.
+//   display_probe animate S a small animation for S seconds, for CPU measurements
+//
+// Without a display it prints one error line and exits with 1.
+
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/backends/sdl/SdlBackend.h"
+#include "platform/graphics/Bitmap.h"
+
+namespace {
+
+constexpr uint32_t kTopLeft = 0x00FF0000, kTopRight = 0x0000FF00, kBottomLeft = 0x000000FF,
+                   kBottomRight = 0x00FFFF00, kMarker = 0x00FFFFFF;
+constexpr TRect kMarkerRect{100, 100, 132, 132};
+constexpr int64_t kIdleLimitMs = 10000;
+
+int64_t MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void Say(const char* format, auto... values) {
+  std::printf(format, values...);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+void Fill(TBitmap& bitmap, const TRect& r, uint32_t pixel) {
+  for (int32_t y = r.Top; y < r.Bottom; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(bitmap.ScanLine(y));
+    for (int32_t x = r.Left; x < r.Right; ++x) row[x] = pixel;
+  }
+}
+
+void DrawPattern(TBitmap& bitmap) {
+  int32_t w = bitmap.Width(), h = bitmap.Height();
+  Fill(bitmap, {0, 0, w / 2, h / 2}, kTopLeft);
+  Fill(bitmap, {w / 2, 0, w, h / 2}, kTopRight);
+  Fill(bitmap, {0, h / 2, w / 2, h}, kBottomLeft);
+  Fill(bitmap, {w / 2, h / 2, w, h}, kBottomRight);
+}
+
+class TProbe {
+ public:
+  explicit TProbe(TSdlBackend& sdl) : Sdl_(sdl) {}
+
+  // The saver's start: a hidden stay-on-top borderless window over the screen, its first
+  // picture, then shown with the cursor hidden.
+  void OpenSaverWindow() {
+    TScreenSize screen = Sdl_.ScreenSize();
+    Say("screen %d %d driver %s", screen.Width, screen.Height, Sdl_.VideoDriver().c_str());
+    Surface_.SetSize(screen.Width, screen.Height);
+    DrawPattern(Surface_);
+    TWindowParams params;
+    params.ClientBounds = {0, 0, screen.Width, screen.Height};
+    params.Title = "Tolvan Display Probe";
+    params.Border = TWindowBorder::None;
+    params.StayOnTop = true;
+    Saver_ = Sdl_.CreateWindow(params);
+    Sdl_.SetScreenSaverRunning(true);
+    Sdl_.SetCursorVisible(false);
+    Sdl_.Present(Saver_, Surface_, {Surface_.BoundsRect()});
+    params.Visible = true;
+    Sdl_.UpdateWindow(Saver_, params);
+    Sdl_.SetInputGrab(Saver_);
+  }
+
+  void ChangeMarker() {
+    Fill(Surface_, kMarkerRect, kMarker);
+    Sdl_.Present(Saver_, Surface_, {kMarkerRect});
+    Say("present %llu", static_cast<unsigned long long>(Sdl_.PresentStats().LastPixels));
+  }
+
+  // The grab is taken once the window has the focus, which takes a round trip or two.
+  void ReportGrab() {
+    int64_t until = Sdl_.Now() + 3000;
+    TInputEvent event;
+    while (!Sdl_.HoldsKeyboardGrab(Saver_) && Sdl_.Now() < until) {
+      if (Sdl_.WaitEvent(event, Sdl_.Now() + 20)) Report("early", event);
+    }
+    Say("grab %d", Sdl_.HoldsKeyboardGrab(Saver_) ? 1 : 0);
+  }
+
+  // Reports input until Quit or a quiet spell, or with endOnKey until the first key down.
+  // With openPrompt the first key down opens the prompt, and from then on keys are the
+  // prompt's, as a modal loop routes them.
+  int ServeInput(bool endOnKey, bool openPrompt) {
+    TInputEvent event;
+    for (;;) {
+      if (!Sdl_.WaitEvent(event, Sdl_.Now() + kIdleLimitMs)) {
+        Say("timeout");
+        return 3;
+      }
+      if (event.Kind == TInputKind::Quit) {
+        Say("quit");
+        return 0;
+      }
+      bool toPrompt = Prompt_ != 0 && event.Kind != TInputKind::Expose;
+      Report(toPrompt ? "prompt" : (event.Window == Saver_ ? "saver" : "other"), event);
+      if (event.Kind != TInputKind::KeyDown) continue;
+      if (endOnKey) return 0;
+      if (openPrompt && Prompt_ == 0) OpenPrompt();
+    }
+  }
+
+  void Animate(int seconds) {
+    const TRect logo{8, 8, 108, 108};
+    int32_t x = 200, y = 300;
+    const int32_t size = 64;
+    int64_t end = Sdl_.Now() + int64_t(seconds) * 1000;
+    int64_t nextStep = Sdl_.Now();
+    int step = 0;
+    Sdl_.ResetPresentStats();
+    TInputEvent event;
+    while (Sdl_.Now() < end) {
+      if (Sdl_.WaitEvent(event, std::min(nextStep, end))) {
+        if (event.Kind == TInputKind::Quit) break;
+        continue;
+      }
+      if (Sdl_.Now() < nextStep) continue;
+      nextStep += 50;
+      // A block that walks 3 pixels a step, like the hammer, and a logo that turns every
+      // other step.
+      TRect old{x, y, x + size, y + size};
+      Fill(Surface_, old, kBottomLeft);
+      x = 200 + (step * 3) % 800;
+      TRect now{x, y, x + size, y + size};
+      Fill(Surface_, now, (step & 1) != 0 ? kMarker : kTopRight);
+      TRect damage;
+      UnionRect(damage, old, now);
+      std::vector<TRect> rects{damage};
+      if (step % 2 == 0) {
+        Fill(Surface_, logo, step % 4 == 0 ? kTopLeft : kBottomRight);
+        rects.push_back(logo);
+      }
+      Sdl_.Present(Saver_, Surface_, rects);
+      ++step;
+    }
+    const TSdlPresentStats& stats = Sdl_.PresentStats();
+    Say("animated presents %llu pixels %llu", static_cast<unsigned long long>(stats.Presents),
+        static_cast<unsigned long long>(stats.TotalPixels));
+  }
+
+  void Close() {
+    Sdl_.SetScreenSaverRunning(false);
+    Sdl_.SetCursorVisible(true);
+    if (Prompt_ != 0) Sdl_.DestroyWindow(Prompt_);
+    if (Saver_ != 0) Sdl_.DestroyWindow(Saver_);
+  }
+
+ private:
+  void OpenPrompt() {
+    TScreenSize screen = Sdl_.ScreenSize();
+    TWindowParams params;
+    params.ClientBounds = {(screen.Width - 249) / 2, (screen.Height - 97) / 2,
+                           (screen.Width + 249) / 2, (screen.Height + 97) / 2};
+    params.Title = "Password";
+    params.Visible = true;
+    Prompt_ = Sdl_.CreateWindow(params);
+    TBitmap face(249, 97);
+    Fill(face, face.BoundsRect(), 0x00C0C0C0);
+    Sdl_.Present(Prompt_, face, {face.BoundsRect()});
+    Sdl_.SetInputGrab(Prompt_);
+    Say("prompt open");
+  }
+
+  void Report(const char* to, const TInputEvent& event) {
+    switch (event.Kind) {
+      case TInputKind::KeyDown:
+        Say("%s keydown %u shift %u at %lld", to, event.Key, event.Shift,
+            static_cast<long long>(MonotonicMs()));
+        break;
+      case TInputKind::KeyUp: Say("%s keyup %u", to, event.Key); break;
+      case TInputKind::Char: Say("%s char %u", to, event.Char); break;
+      case TInputKind::MouseMove: Say("%s mousemove %d %d", to, event.X, event.Y); break;
+      case TInputKind::MouseDown: Say("%s mousedown %d", to, int(event.Button)); break;
+      case TInputKind::MouseUp: Say("%s mouseup %d", to, int(event.Button)); break;
+      case TInputKind::Close: Say("%s close", to); break;
+      case TInputKind::Expose: Say("%s expose", to); break;
+      default: break;
+    }
+  }
+
+  TSdlBackend& Sdl_;
+  TBitmap Surface_;
+  TWindowHandle Saver_ = 0;
+  TWindowHandle Prompt_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "window";
+  RegisterSdlBackend();
+  try {
+    SelectBackend("sdl");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "display_probe: %s\n", e.what());
+    return 1;
+  }
+  auto& sdl = static_cast<TSdlBackend&>(*CurrentBackend());
+  int result = 0;
+  {
+    TProbe probe(sdl);
+    probe.OpenSaverWindow();
+    if (mode == "animate") {
+      probe.Animate(argc > 2 ? std::atoi(argv[2]) : 30);
+    } else {
+      probe.ChangeMarker();
+      probe.ReportGrab();
+      Say("ready");
+      result = probe.ServeInput(mode == "window", mode == "prompt");
+    }
+    probe.Close();
+  }
+  InstallBackend(nullptr);
+  return result;
+}

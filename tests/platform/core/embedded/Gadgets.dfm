@@ -1,0 +1,5 @@
+object frmGadgets: TGadgetForm
+  object gadget: TGadget
+    Size = 7
+  end
+end

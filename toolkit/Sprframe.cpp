@@ -1,0 +1,375 @@
+#include "toolkit/Sprframe.h"
+
+#include <utility>
+
+#include "platform/core/Filer.h"
+#include "platform/core/Streams.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/RasterOps.h"
+#include "toolkit/StripMasks.h"
+
+namespace {
+
+// The unit's shared state. Held by unique_ptr so that a frame leaked by a caller is the only
+// thing a leak checker can report.
+std::unique_ptr<TBitmap>& TempBitmapSlot() {
+  static std::unique_ptr<TBitmap> slot;
+  return slot;
+}
+int& InstanceCount() {
+  static int count = 0;
+  return count;
+}
+
+// A frame record may claim any 16-bit size, and each frame read grows the temporary bitmap
+// to about four times its area. Larger claims than this are refused instead of allocated.
+constexpr int64_t kMaxFramePixelsRead = int64_t(1) << 22;
+
+// Puts a strip canvas into a known state for the list's own copies (a user may have drawn
+// into the strips with other settings) and gives the user's settings back afterwards.
+class TStripCanvasState {
+ public:
+  explicit TStripCanvasState(TCanvas& canvas)
+      : Canvas_(canvas),
+        CopyMode_(canvas.CopyMode()),
+        BkColor_(canvas.BkColor()),
+        TextColor_(canvas.TextColor()),
+        HadClip_(canvas.HasClip()),
+        Clip_(canvas.ClipRect()) {
+    canvas.SetCopyMode(SRCCOPY);
+    canvas.SetBkColor(clWhite);
+    canvas.SetTextColor(clBlack);
+    canvas.ResetClip();
+  }
+  ~TStripCanvasState() {
+    Canvas_.SetCopyMode(CopyMode_);
+    Canvas_.SetBkColor(BkColor_);
+    Canvas_.SetTextColor(TextColor_);
+    if (HadClip_) Canvas_.SetClipRect(Clip_);
+  }
+  TStripCanvasState(const TStripCanvasState&) = delete;
+  TStripCanvasState& operator=(const TStripCanvasState&) = delete;
+
+ private:
+  TCanvas& Canvas_;
+  TCopyMode CopyMode_;
+  TColor BkColor_;
+  TColor TextColor_;
+  bool HadClip_;
+  TRect Clip_;
+};
+
+void EnsureMonochrome(TBitmap& mask) {
+  if (mask.PixelFormat() != pf1bit) mask.SetPixelFormat(pf1bit);
+}
+
+}  // namespace
+
+TBitmap* TempBitmap() { return TempBitmapSlot().get(); }
+int FrameInstanceCount() { return InstanceCount(); }
+
+// ---------------------------------------------------------------------------------------------
+// TPersistentList
+
+TPersistentList::~TPersistentList() { TPersistentList::Clear(); }
+
+void TPersistentList::Clear() {
+  for (auto& item : Items_) item.reset();
+  Items_.Clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TFrame
+
+void TFrame::TInstance::Register() {
+  if (++InstanceCount() == 1) TempBitmapSlot() = std::make_unique<TBitmap>();
+  Registered_ = true;
+}
+
+TFrame::TInstance::~TInstance() {
+  if (!Registered_) return;
+  if (--InstanceCount() == 0) TempBitmapSlot().reset();
+}
+
+TFrame::TFrame(TFrameList* List) {
+  // Refused before anything is counted or placed, so a failed construction leaves no trace.
+  if (List == nullptr) throw EFrame("Creation of frame failed. Framelist cannot be nil");
+  InitFrame({}, List, nullptr);
+  Register();
+}
+
+TFrame::TFrame(std::string_view Name, TFrameList* List, const TBitmap* Bitmap,
+               TColor TransparentColor) {
+  if (List == nullptr) throw EFrame("Creation of frame failed. Framelist cannot be nil");
+  InitFrame(Name, List, Bitmap);
+  if (Bitmap != nullptr) List->PlaceInStrip(*Bitmap, StripX_, StripY_);
+  Register();
+  BuildMask(TransparentColor, true);
+}
+
+TFrame::~TFrame() {
+  // Only a frame the list holds has columns of its own in the strips; a frame that failed
+  // to read, or one being cleared with all the others, gives nothing back.
+  if (FrameList_ != nullptr && !FrameList_->Clearing() && FrameList_->Contains(this)) {
+    FrameList_->ReleaseStripArea(this);
+  }
+}
+
+void TFrame::InitFrame(std::string_view Name, TFrameList* List, const TBitmap* Bitmap) {
+  Name_.Set(Name);
+  FrameList_ = List;
+  FrameWidth_ = Bitmap != nullptr ? int16_t(Bitmap->Width()) : int16_t(0);
+  FrameHeight_ = Bitmap != nullptr ? int16_t(Bitmap->Height()) : int16_t(0);
+  StripX_ = -1;
+  StripY_ = -1;
+}
+
+void TFrame::Register() {
+  Instance_.Register();
+  ResizeTempBitmap();
+}
+
+void TFrame::ResizeTempBitmap() {
+  TBitmap* temp = TempBitmap();
+  if (temp == nullptr) {
+    throw EFrame("TFrame.ResizeTempBitmap: Temporary bitmap does not exist anymore!");
+  }
+  const int32_t width = 2 * FrameWidth() - 1;
+  const int32_t height = 2 * FrameHeight() - 1;
+  if (temp->Width() < width) temp->SetWidth(width);
+  if (temp->Height() < height) temp->SetHeight(height);
+}
+
+void TFrame::Assign(const TPersistent* Source) {
+  if (const auto* frame = dynamic_cast<const TFrame*>(Source)) {
+    Name_.Set(frame->Name_.View());
+    StripX_ = frame->StripX_;
+    StripY_ = frame->StripY_;
+    FrameWidth_ = frame->FrameWidth_;
+    FrameHeight_ = frame->FrameHeight_;
+    return;
+  }
+  TBitmap::Assign(Source);
+}
+
+TIOBitmap& TFrame::ImageStrip() const { return FrameList_->ImageStrip(); }
+TIOBitmap& TFrame::MaskStrip() const { return FrameList_->MaskStrip(); }
+TCanvas& TFrame::ImageCanvas() const { return FrameList_->ImageCanvas(); }
+
+void TFrame::BuildMask(TColor Color, bool Fresh) {
+  TIOBitmap& image = ImageStrip();
+  TIOBitmap& mask = MaskStrip();
+  EnsureMonochrome(mask);
+  const TRect r = ClipToStrips(FrameRect(), image, mask);
+  if (r.IsEmpty()) return;
+
+  const TColor current = FrameList_->TransparentColor();
+  if (current != 0 && !Fresh) OrMarked(image, mask, r, current);
+  MarkColor(image, mask, r, Color);
+  if (Color == 0) return;  // the transparent pixels are black already
+  BlackenMarked(image, mask, r);
+}
+
+void TFrame::ReadData(TStream& Stream) {
+  if (Stream.ReadLE<uint8_t>() != 0) throw EFrame("Frame.ReadData: TestByte not equal to zero");
+  Stream.ReadBuffer(Name_.Bytes, sizeof Name_.Bytes);
+  StripX_ = Stream.ReadLE<int16_t>();
+  StripY_ = Stream.ReadLE<int16_t>();
+  FrameWidth_ = Stream.ReadLE<int16_t>();
+  FrameHeight_ = Stream.ReadLE<int16_t>();
+  if (FrameList_ == nullptr) throw EFrame("Frame.ReadData: no FrameList");
+  if (int64_t(FrameWidth_) * FrameHeight_ > kMaxFramePixelsRead) {
+    throw EFrame("Frame.ReadData: frame size " + std::to_string(FrameWidth_) + " x " +
+                 std::to_string(FrameHeight_) + " is too large");
+  }
+  FrameList_->SetHasStripData(true);
+  ResizeTempBitmap();
+}
+
+void TFrame::WriteData(TStream& Stream) const {
+  Stream.WriteLE<uint8_t>(0);
+  Stream.WriteBuffer(Name_.Bytes, sizeof Name_.Bytes);
+  Stream.WriteLE<int16_t>(StripX_);
+  Stream.WriteLE<int16_t>(StripY_);
+  Stream.WriteLE<int16_t>(FrameWidth_);
+  Stream.WriteLE<int16_t>(FrameHeight_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TFrameList
+
+TFrameList::TFrameList(TColor TransparentColor)
+    : TransparentColor_(TransparentColor),
+      ImageStrip_(std::make_unique<TIOBitmap>()),
+      MaskStrip_(std::make_unique<TIOBitmap>()) {
+  MaskStrip_->SetMonochrome(true);
+}
+
+TFrameList::~TFrameList() { TFrameList::Clear(); }
+
+void TFrameList::DefineProperties(TFiler& Filer) {
+  TPersistentList::DefineProperties(Filer);
+  Filer.DefineBinaryProperty(
+      "Data", [this](TStream& stream) { ReadData(stream); },
+      [this](TStream& stream) { WriteData(stream); }, true);
+}
+
+void TFrameList::Assign(const TPersistent* Source) {
+  const auto* source = dynamic_cast<const TFrameList*>(Source);
+  if (source == nullptr) {
+    TPersistentList::Assign(Source);
+    return;
+  }
+  if (source == this) return;
+  Clear();
+  TransparentColor_ = source->TransparentColor_;
+  Clearing_ = false;
+  HasStripData_ = source->HasStripData_;
+  ImageStrip_->Assign(source->ImageStrip_.get());
+  MaskStrip_->Assign(source->MaskStrip_.get());
+  for (int i = 0; i < source->Count(); ++i) {
+    auto frame = TFrame::Create(this);
+    frame->Assign(source->Frames(i));
+    AddItem(std::move(frame));
+  }
+}
+
+void TFrameList::Clear() {
+  if (Count() == 0) return;
+  Clearing_ = true;
+  TPersistentList::Clear();
+  MaskStrip_->SetSize(0, 0);
+  ImageStrip_->SetSize(0, 0);
+  Clearing_ = false;
+}
+
+int TFrameList::IndexOfFrame(std::string_view Name) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (Frames(i)->Name().Equals(Name)) return i;
+  }
+  return -1;
+}
+
+TFrame* TFrameList::AddFrame(std::string_view Name, const TBitmap& Bitmap) {
+  auto frame = TFrame::CreateFromBitmap(Name, this, &Bitmap, TransparentColor_);
+  TFrame* added = frame.get();
+  AddItem(std::move(frame));
+  return added;
+}
+
+void TFrameList::DeleteFrame(int Index) {
+  TFrame* frame = Frames(Index);
+  std::unique_ptr<TPersistent> owned = std::move(Items()[Index]);
+  Items().Delete(Index);
+  ReleaseStripArea(frame);
+  owned.reset();
+}
+
+void TFrameList::SetTransparentColor(TColor Color) {
+  for (int i = 0; i < Count(); ++i) Frames(i)->BuildMask(Color, false);
+  TransparentColor_ = Color;
+}
+
+void TFrameList::MaxFrameSize(int32_t& MaxWidth, int32_t& MaxHeight) const {
+  MaxWidth = 0;
+  MaxHeight = 0;
+  for (int i = 0; i < Count(); ++i) {
+    const TFrame* frame = Frames(i);
+    if (frame->FrameWidth() > MaxWidth) MaxWidth = frame->FrameWidth();
+    if (frame->FrameHeight() > MaxHeight) MaxHeight = frame->FrameHeight();
+  }
+}
+
+TCanvas& TFrameList::ImageCanvas() const { return ImageStrip_->Canvas(); }
+
+void TFrameList::PlaceInStrip(const TBitmap& Bitmap, int16_t& X, int16_t& Y) {
+  if (X == -1 || Y == -1) {
+    Y = 0;
+    X = int16_t(ImageStrip_->Width());
+  }
+  if (ImageStrip_->Width() == 0) {
+    ImageStrip_->Assign(&Bitmap);
+    MaskStrip_->SetSize(ImageStrip_->Width(), ImageStrip_->Height());
+  }
+  if (ImageStrip_->Width() < X + Bitmap.Width()) {
+    ImageStrip_->SetWidth(X + Bitmap.Width());
+    MaskStrip_->SetWidth(ImageStrip_->Width());
+  }
+  if (ImageStrip_->Height() < Y + Bitmap.Height()) {
+    ImageStrip_->SetHeight(Y + Bitmap.Height());
+    MaskStrip_->SetHeight(ImageStrip_->Height());
+  }
+  TCanvas& canvas = ImageStrip_->Canvas();
+  TStripCanvasState state(canvas);
+  canvas.Draw(X, Y, Bitmap);
+}
+
+void TFrameList::ReleaseStripArea(const TFrame* Frame) {
+  if (Clearing_ || Frame == nullptr) return;
+  const int32_t x = Frame->StripX();
+  const int32_t y = Frame->StripY();
+  const int32_t w = Frame->FrameWidth();
+  // A frame without columns of its own (never placed, or a hand-made record) has nothing
+  // to give back, and a negative width must not widen the strips.
+  if (w <= 0) return;
+
+  for (int i = 0; i < Count(); ++i) {
+    TFrame* other = Frames(i);
+    if (other->StripX() > x) other->SetStripPlace(int16_t(other->StripX() - w), other->StripY());
+  }
+  for (TIOBitmap* strip : {ImageStrip_.get(), MaskStrip_.get()}) {
+    const int32_t width = strip->Width();
+    TCanvas& canvas = strip->Canvas();
+    {
+      TStripCanvasState state(canvas);
+      BitBlt(canvas, x, y, width - w - x, strip->Height() - y, &canvas, x + w, y, SRCCOPY);
+    }
+    strip->SetWidth(std::max(width - w, 0));
+  }
+}
+
+void TFrameList::ReadData(TStream& Stream) {
+  HasStripData_ = false;
+  const int16_t count = Stream.ReadLE<int16_t>();
+  const int firstRead = Count();
+  for (int i = 0; i < count; ++i) {
+    auto frame = TFrame::Create(this);
+    frame->ReadData(Stream);
+    AddItem(std::move(frame));
+  }
+  if (!HasStripData_) return;
+
+  ImageStrip_->ReadData(Stream);
+  EnsureMonochrome(*MaskStrip_);
+  MaskStrip_->SetSize(ImageStrip_->Width(), ImageStrip_->Height());
+  for (int i = firstRead; i < Count(); ++i) Frames(i)->BuildMask(TransparentColor_, true);
+}
+
+void TFrameList::WriteData(TStream& Stream) {
+  if (Count() > INT16_MAX) {
+    throw EFrame("TFrameList.WriteData: " + std::to_string(Count()) +
+                 " frames cannot be stored, at most 32767");
+  }
+  // The strip is stored with the colours the frames were made with, so the transparent
+  // pixels get their colour back for the writing and are blackened again afterwards.
+  const TColor kept = TransparentColor_;
+  SetTransparentColor(0);
+  try {
+    Stream.WriteLE<int16_t>(int16_t(Count()));
+    for (int i = 0; i < Count(); ++i) Frames(i)->WriteData(Stream);
+    ImageStrip_->WriteData(Stream);
+  } catch (...) {
+    SetTransparentColor(kept);
+    throw;
+  }
+  SetTransparentColor(kept);
+}
+
+bool TFrameList::Contains(const TFrame* Frame) const {
+  for (const auto& item : Items()) {
+    if (item.get() == Frame) return true;
+  }
+  return false;
+}
+
+void TFrameList::AddItem(std::unique_ptr<TFrame> Frame) { Items().Add(std::move(Frame)); }

@@ -1,0 +1,122 @@
+// artgen: renders all artwork of the saver, reduces it to the one scene palette and writes the
+// bitmaps, plus a contact sheet for review. The output is the same, byte for byte, on every
+// run, so the committed files can be checked by regenerating them.
+//
+//   artgen -o DIR
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "platform/core/BmpCodec.h"
+#include "tools/artgen/ArtSet.h"
+#include "tools/artgen/ContactSheet.h"
+#include "tools/artgen/Palette.h"
+#include "tools/artgen/PngFile.h"
+
+namespace {
+
+TScenePalette BuildPalette(const TArtSet& art) {
+  TScenePalette palette;
+  palette.SetRange(ScenePalette::Marble, ReduceColours({&art.Marble}, ScenePalette::Marble.Count));
+  std::vector<const TArtImage*> medallion{&art.About, &art.Icon};
+  for (const TArtImage& frame : art.Logo) medallion.push_back(&frame);
+  palette.SetRange(ScenePalette::Medallion,
+                   ReduceColours(medallion, ScenePalette::Medallion.Count));
+  palette.SetRange(ScenePalette::Hammer,
+                   ReduceColours({&art.Hammer[0], &art.Hammer[1], &art.Hammer[2]},
+                                 ScenePalette::Hammer.Count));
+  return palette;
+}
+
+TBmpImage ToBmp(const TIndexedImage& image, const TScenePalette& palette) {
+  TBmpImage bmp;
+  bmp.Width = image.Width;
+  bmp.Height = image.Height;
+  bmp.BitsPerPixel = 8;
+  for (TRgb8 c : palette.Colours()) {
+    bmp.Palette.push_back((uint32_t(c.R) << 16) | (uint32_t(c.G) << 8) | c.B);
+  }
+  bmp.Pixels = image.Indices;
+  return bmp;
+}
+
+// The picture as the palette shows it, for the contact sheet.
+TArtImage Reconstruct(const TIndexedImage& image, const TScenePalette& palette,
+                      int transparentIndex) {
+  TArtImage out(image.Width, image.Height);
+  for (size_t i = 0; i < image.Indices.size(); ++i) {
+    out.Pixels[i] = palette.Colours()[image.Indices[i]];
+    out.Opaque[i] = image.Indices[i] != transparentIndex;
+  }
+  return out;
+}
+
+class TArtWriter {
+ public:
+  TArtWriter(std::string dir, const TScenePalette& palette)
+      : Dir_(std::move(dir)), Palette_(palette) {}
+
+  // Writes `name` and returns the picture as written.
+  TArtImage Write(const std::string& name, const TArtImage& image, int transparentIndex,
+                  std::vector<int> excluded = {}) {
+    TIndexedImage indexed = Quantise(image, Palette_, transparentIndex, std::move(excluded));
+    SaveBmpFile(ToBmp(indexed, Palette_), Dir_ + "/" + name);
+    return Reconstruct(indexed, Palette_, transparentIndex);
+  }
+
+ private:
+  std::string Dir_;
+  const TScenePalette& Palette_;
+};
+
+TIndexedImage WhiteTemplate(int size) {
+  return {size, size, std::vector<uint8_t>(size_t(size) * size, ScenePalette::White)};
+}
+
+std::string FrameName(const char* stem, int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%s-%02d.bmp", stem, number);
+  return name;
+}
+
+void Generate(const std::string& dir) {
+  const TArtSet art = RenderArtSet();
+  const TScenePalette palette = BuildPalette(art);
+  TArtWriter writer(dir, palette);
+  // The marble is opaque everywhere; -1 lets it use every colour.
+  TArtSet written;
+  written.Marble = writer.Write("marble.bmp", art.Marble, -1);
+  writer.Write("background.bmp", art.Marble, -1);
+  SaveBmpFile(ToBmp(WhiteTemplate(10), palette), dir + "/palette.bmp");
+  for (int i = 0; i < LogoFrames; ++i) {
+    written.Logo.push_back(
+        writer.Write(FrameName("logo", i + 1), art.Logo[size_t(i)], ScenePalette::Blue));
+  }
+  const char* hammerNames[3] = {"slag-w1.bmp", "slag-w2.bmp", "slag-w3.bmp"};
+  for (size_t i = 0; i < 3; ++i) {
+    written.Hammer[i] = writer.Write(hammerNames[i], art.Hammer[i], ScenePalette::Blue);
+  }
+  // The about logo is drawn with black transparent. It keeps clear of pure blue as well, so
+  // that no medallion picture ever holds either transparent colour.
+  written.About = writer.Write("about2.bmp", art.About, ScenePalette::Black, {ScenePalette::Blue});
+  written.Icon = writer.Write("icon.bmp", art.Icon, ScenePalette::Blue);
+  TArtImage sheet = MakeContactSheet(written, palette.Colours());
+  SavePng(sheet, sheet.At(0, 0), dir + "/contact-sheet.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 || std::string(argv[1]) != "-o") {
+    std::fprintf(stderr, "usage: artgen -o DIR\n");
+    return 2;
+  }
+  try {
+    Generate(argv[2]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "artgen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
