@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (document.Text() != text) std::abort();
   auto other = document.Find(desktop, "Wallpaper");
   document.KeyExists("HKEY_CURRENT_USER\\Control Panel");
-  if (!document.Set(desktop, "ScreenSaveUsePassword", {TRegDataType::Dword, 0, {}}))
-    std::abort();
+  if (!document.Set(desktop, "ScreenSaveUsePassword", {TRegDataType::Dword, 0, {}})) std::abort();
   TRegistryDocument written(document.Text());
   auto value = written.Find("hkey_current_user\\control panel\\DESKTOP", "screensaveusepassword");
   if (!value || value->Type != TRegDataType::Dword || value->Dword != 0) std::abort();

@@ -56,20 +56,33 @@ const std::any& TReadContext::Handler(std::string_view name) const {
   return *handler;
 }
 
-void TReadContext::DeferReference(std::string componentName, std::function<bool(TComponent*)> assign) {
-  Fixups_.push_back({std::move(componentName), Where, Line, std::move(assign)});
+void TReadContext::SetReference(std::string componentName, std::function<bool(TComponent*)> assign) {
+  TFixup fixup{std::move(componentName), Where, Line, std::move(assign)};
+  if (TComponent* target = Find(fixup.Name)) {
+    Apply(fixup, target);
+  } else {
+    Fixups_.push_back(std::move(fixup));
+  }
 }
 
 void TReadContext::ResolveReferences() {
   for (const TFixup& fixup : Fixups_) {
     Where = fixup.Where;
     Line = fixup.Line;
-    TComponent* target = SameText(fixup.Name, Root.Name()) ? &Root : Root.FindComponent(fixup.Name);
+    TComponent* target = Find(fixup.Name);
     if (target == nullptr) Fail("Component " + fixup.Name + " for " + Where + " does not exist");
-    if (!fixup.Assign(target))
-      Fail("Component " + fixup.Name + " (" + target->ClassName() + ") does not fit " + Where);
+    Apply(fixup, target);
   }
   Fixups_.clear();
+}
+
+TComponent* TReadContext::Find(std::string_view name) const {
+  return SameText(name, Root.Name()) ? &Root : Root.FindComponent(name);
+}
+
+void TReadContext::Apply(const TFixup& fixup, TComponent* target) const {
+  if (!fixup.Assign(target))
+    Fail("Component " + fixup.Name + " (" + target->ClassName() + ") does not fit " + fixup.Where);
 }
 
 const TPropertyInfo* TPropertyTable::Find(std::string_view name) const {

@@ -61,8 +61,11 @@ class TReadContext {
   [[noreturn]] void Fail(const std::string& message) const;
   // The root's handler of that name; an unknown name fails.
   const std::any& Handler(std::string_view name) const;
-  // Assign returns false when the component found is of the wrong class.
-  void DeferReference(std::string componentName, std::function<bool(TComponent*)> assign);
+  // Sets a reference at once when the component already exists, so that a part joins an
+  // earlier part (a sprite its box) before its later properties are applied; a forward
+  // reference waits for ResolveReferences. Assign returns false when the component found is
+  // of the wrong class.
+  void SetReference(std::string componentName, std::function<bool(TComponent*)> assign);
   void ResolveReferences();
 
  private:
@@ -73,6 +76,9 @@ class TReadContext {
     std::function<bool(TComponent*)> Assign;
   };
   std::vector<TFixup> Fixups_;
+
+  TComponent* Find(std::string_view name) const;
+  void Apply(const TFixup& fixup, TComponent* target) const;
 };
 
 struct TPropertyInfo {
@@ -262,8 +268,9 @@ class TProperties {
                Getter(get, [](const auto& x) { return PropertyDetail::WriteColor(TColor(x)); }));
   }
 
-  // A reference to another component of the form, set once every component exists. The
-  // setter takes a pointer to the class the referred component must have.
+  // A reference to another component of the form (set at once when it exists already, else
+  // once every component exists). The setter takes a pointer to the class the referred
+  // component must have.
   template <class GetF, class SetF>
   TProperties& Component(std::string name, GetF get, SetF set) {
     using T = std::remove_pointer_t<PropertyDetail::SetterArgOr<SetF, TComponent*>>;
@@ -274,7 +281,7 @@ class TProperties {
                    std::invoke(set, o, static_cast<T*>(nullptr));
                    return;
                  }
-                 ctx.DeferReference(std::move(target), [set, &o](TComponent* c) {
+                 ctx.SetReference(std::move(target), [set, &o](TComponent* c) {
                    T* typed = dynamic_cast<T*>(c);
                    if (typed == nullptr) return false;
                    std::invoke(set, o, typed);

@@ -67,6 +67,7 @@ class TBitmap : public TPersistent {
   // The colour table of a pf8bit bitmap, entries 0x00RRGGBB; empty for the other formats.
   const std::vector<uint32_t>& ColorTable() const { return ColorTable_; }
   // At most 256 entries; pixels keep their indices (an index past the end reads black).
+  // Ignored unless the bitmap is pf8bit: set the format first.
   void SetColorTable(std::vector<uint32_t> table);
   // The table index whose colour is nearest to color (pf8bit only; cached per colour).
   uint8_t NearestIndex(TColor color) const;

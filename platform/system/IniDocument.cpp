@@ -10,11 +10,8 @@ struct TIniLine {
   std::string_view Value;  // entries only
 };
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 TIniLine ClassifyLine(std::string_view text, bool firstLine) {
-  if (firstLine && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-    text.remove_prefix(kByteOrderMark.size());
+  if (firstLine) text = WithoutByteOrderMark(text);
   std::string_view line = TrimBlanks(text);
   if (line.empty()) return {TIniLineKind::Blank, {}, {}};
   if (line.front() == ';' || line.front() == '#') return {TIniLineKind::Comment, {}, {}};

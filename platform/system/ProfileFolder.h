@@ -11,7 +11,7 @@
 std::string ProfileFolder();
 
 struct TProfilePath {
-  std::string Path;          // what to open; empty when it cannot be known
+  std::string Path;              // what to open; empty when it cannot be known
   bool InProfileFolder = false;  // the folder is ours to create before a write
 };
 

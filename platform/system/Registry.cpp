@@ -38,8 +38,7 @@ std::string JoinKeyParts(const std::string& first, const std::string& second) {
 }  // namespace
 
 TRegistry::TRegistry(HKEY rootKey) {
-  if (rootKey != HKEY_CURRENT_USER)
-    throw ERegistryException("Only HKEY_CURRENT_USER is supported");
+  if (rootKey != HKEY_CURRENT_USER) throw ERegistryException("Only HKEY_CURRENT_USER is supported");
   TProfilePath resolved = ResolveProfilePath(kRegistryFileName);
   Path_ = std::move(resolved.Path);
   InProfileFolder_ = resolved.InProfileFolder;

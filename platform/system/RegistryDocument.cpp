@@ -32,7 +32,7 @@ std::string FormatValueLine(std::string_view name, const TRegValue& value) {
 }
 
 const TParsedRegistryValue* FindParsed(const TParsedRegistryFile& parsed, std::string_view keyPath,
-                               std::string_view name) {
+                                       std::string_view name) {
   for (auto it = parsed.Values.rbegin(); it != parsed.Values.rend(); ++it)
     if (SameNameIgnoringCase(it->Name, name) &&
         SameNameIgnoringCase(parsed.Keys[it->Key].Path, keyPath))
@@ -40,7 +40,8 @@ const TParsedRegistryValue* FindParsed(const TParsedRegistryFile& parsed, std::s
   return nullptr;
 }
 
-const TParsedRegistryKey* FindLastBlock(const TParsedRegistryFile& parsed, std::string_view keyPath) {
+const TParsedRegistryKey* FindLastBlock(const TParsedRegistryFile& parsed,
+                                        std::string_view keyPath) {
   for (auto it = parsed.Keys.rbegin(); it != parsed.Keys.rend(); ++it)
     if (SameNameIgnoringCase(it->Path, keyPath)) return &*it;
   return nullptr;

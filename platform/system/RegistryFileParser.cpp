@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kUnicodeHeader = "Windows Registry Editor Version 5.00";
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
@@ -143,12 +142,6 @@ class TParser {
 };
 
 }  // namespace
-
-std::string_view WithoutByteOrderMark(std::string_view text) {
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-    text.remove_prefix(kByteOrderMark.size());
-  return text;
-}
 
 bool IsRegistryHeader(std::string_view firstLine) {
   std::string_view line = TrimBlanks(WithoutByteOrderMark(firstLine));

@@ -31,6 +31,5 @@ struct TParsedRegistryFile {
 TParsedRegistryFile ParseRegistryLines(const std::vector<TTextLine>& lines);
 
 bool IsRegistryHeader(std::string_view firstLine);
-std::string_view WithoutByteOrderMark(std::string_view text);
 // Without outer blanks and trailing backslashes: "[A\B\]" names the key A\B.
 std::string_view NormalisedKeyPath(std::string_view path);

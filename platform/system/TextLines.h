@@ -32,5 +32,8 @@ class TTextLines {
 // Without blanks (space, tab, CR) at either end.
 std::string_view TrimBlanks(std::string_view text);
 
+// Without a UTF-8 byte order mark at the start, which some editors put in every file.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 // ASCII letters compared without case, as the classic profile and registry functions do.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);

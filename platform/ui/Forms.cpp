@@ -7,6 +7,7 @@
 #include "platform/core/Properties.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Registration.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -100,9 +101,15 @@ void TForm::DoCreate() {
   if (OnCreate) OnCreate(this);
 }
 
-void TForm::LoadForm(std::string_view ResourceName) { ReadFormResource(*this, ResourceName); }
+void TForm::LoadForm(std::string_view ResourceName) {
+  RegisterUiClasses();
+  ReadFormResource(*this, ResourceName);
+}
 
-void TForm::LoadFormText(std::string_view Text) { ReadForm(*this, Text); }
+void TForm::LoadFormText(std::string_view Text) {
+  RegisterUiClasses();
+  ReadForm(*this, Text);
+}
 
 void TForm::Loaded() { TWinControl::Loaded(); }
 

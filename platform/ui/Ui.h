@@ -8,6 +8,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Registration.h"
 #include "platform/ui/Runtime.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StdCtrls.h"

@@ -156,7 +156,8 @@ TEST(SequenceListStream, ReadingAppendsAndEarlyEndsAreReadErrors) {
   twice.insert(twice.end(), stored.begin() + 2, stored.end());
   for (size_t cut : {size_t(1), size_t(40), size_t(84), size_t(85 + 90), size_t(456),
                      size_t(457 + 100)}) {
-    TSequenceList list;
+    TFakeSprite sprite;
+    TSequenceList list(&sprite);
     TMemoryStream partial(std::vector<uint8_t>(twice.begin(), twice.begin() + long(cut)));
     try {
       list.ReadData(partial);
@@ -172,7 +173,8 @@ TEST(SequenceListStream, NameLengthsAboveEighty) {
   auto stored = Written(THammer().Sequences);
   stored[2] = 255;   // the sequence's length byte: kept as read, used as 80
   stored[85] = 200;  // a step's: the name is cut to 80 when set
-  TSequenceList list;
+  TFakeSprite sprite;
+  TSequenceList list(&sprite);
   TMemoryStream stream(stored);
   list.ReadData(stream);
   EXPECT_EQ(list.Sequences(0)->Name().Str().size(), 80u);

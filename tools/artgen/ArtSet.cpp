@@ -18,8 +18,9 @@ TArtSet RenderArtSet() {
 
   TEmblem emblem;
   for (int frame = 0; frame < LogoFrames; ++frame) {
-    TEmblemView view{LogoWidth, LogoHeight, LogoWidth / 2.0, LogoHeight / 2.0, 26,
-                     2 * Pi * frame / LogoFrames, stone};
+    TEmblemView view{
+        LogoWidth, LogoHeight, LogoWidth / 2.0, LogoHeight / 2.0, 26, 2 * Pi * frame / LogoFrames,
+        stone};
     art.Logo.push_back(emblem.Render(view));
   }
   // The about dialog is white; turned a little, the still medallion shows its thickness.
@@ -29,8 +30,7 @@ TArtSet RenderArtSet() {
   art.Icon = emblem.Render({IconSize, IconSize, IconSize / 2.0, IconSize / 2.0, 15.2, -0.25,
                             LinearFromSrgb(160, 160, 160)});
 
-  art.Hammer = {RenderHammer(THammerPose::Raised, stone),
-                RenderHammer(THammerPose::HalfWay, stone),
+  art.Hammer = {RenderHammer(THammerPose::Raised, stone), RenderHammer(THammerPose::HalfWay, stone),
                 RenderHammer(THammerPose::Striking, stone)};
   return art;
 }

@@ -91,8 +91,7 @@ void DrawMockUp(TArtImage& sheet, const TArtSet& art, int x0, int y0, int width,
   int ruleY = y0 + 8 + LogoHeight + 8;
   Fill(sheet, x0 + 8, ruleY, width - 16, 1, {215, 0, 0});
   DrawCarved(sheet, art.Marble, x0, y0, "TOLVAN HALLBROOK", x0 + 32, y0 + 110);
-  const THammerPose poses[3] = {THammerPose::Raised, THammerPose::HalfWay,
-                                THammerPose::Striking};
+  const THammerPose poses[3] = {THammerPose::Raised, THammerPose::HalfWay, THammerPose::Striking};
   for (int i = 0; i < 3; ++i) {
     THammerFrame frame = HammerFrameOf(poses[i]);
     int blockX = x0 + 60 + 280 * i;

@@ -115,8 +115,8 @@ class TCoinTracer {
     TVec3 local = front ? TVec3{-dx, -dy, 1} : TVec3{dx, -dy, -1};
     TVec3 n = Normalize(RotateY(Normalize(local), Turn_));
     double gilt = Relief_.Gilt(x, p.Y);
-    TVec3 enamel = ShadeEnamel(front ? RedEnamel : BlueEnamel, n, toViewer,
-                               Relief_.EnamelTone(x, p.Y));
+    TVec3 enamel =
+        ShadeEnamel(front ? RedEnamel : BlueEnamel, n, toViewer, Relief_.EnamelTone(x, p.Y));
     return Mix(enamel, ShadeGold(n, toViewer), gilt);
   }
 };
@@ -127,9 +127,7 @@ TEmblem::TEmblem() : Relief_(768) {}
 
 TArtImage TEmblem::Render(const TEmblemView& view) const {
   TCoinTracer tracer(Relief_, view.Turn);
-  return RenderSupersampled(view.Width, view.Height, 4, view.EdgeTone,
-                            [&](double px, double py) {
-                              return tracer.Trace((px - view.CentreX) / view.Radius,
-                                                  (view.CentreY - py) / view.Radius);
-                            });
+  return RenderSupersampled(view.Width, view.Height, 4, view.EdgeTone, [&](double px, double py) {
+    return tracer.Trace((px - view.CentreX) / view.Radius, (view.CentreY - py) / view.Radius);
+  });
 }

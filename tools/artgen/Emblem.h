@@ -10,9 +10,9 @@ struct TEmblemView {
   int Height = 0;
   double CentreX = 0;  // pixel coordinates of the coin's centre
   double CentreY = 0;
-  double Radius = 0;   // in pixels
-  double Turn = 0;     // about the vertical axis, radians; 0 shows the red face
-  TVec3 EdgeTone;      // linear tone the outline is smoothed against
+  double Radius = 0;  // in pixels
+  double Turn = 0;    // about the vertical axis, radians; 0 shows the red face
+  TVec3 EdgeTone;     // linear tone the outline is smoothed against
 };
 
 class TEmblem {

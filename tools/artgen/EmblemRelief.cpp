@@ -56,8 +56,8 @@ double RimHeight(double r) {
   // Rises steeply from the field, flat top, rounded over towards the coin's edge.
   if (r < RimInner) return 0;
   double rise = SmoothStep(RimInner, RimInner + 0.045, r);
-  double fall = r > 0.95 ? std::sqrt(std::max(0.0, 1 - ((r - 0.95) / 0.07) * ((r - 0.95) / 0.07)))
-                         : 1.0;
+  double fall =
+      r > 0.95 ? std::sqrt(std::max(0.0, 1 - ((r - 0.95) / 0.07) * ((r - 0.95) / 0.07))) : 1.0;
   return 0.10 * rise * (0.45 + 0.55 * fall);
 }
 
@@ -118,10 +118,10 @@ TEmblemRelief::TEmblemRelief(int size) : Size_(size) {
       int i0 = std::max(i - 1, 0), i1 = std::min(i + 1, size - 1);
       int j0 = std::max(j - 1, 0), j1 = std::min(j + 1, size - 1);
       size_t k = size_t(j) * size + i;
-      SlopeX_[k] = (Height_[size_t(j) * size + i1] - Height_[size_t(j) * size + i0]) /
-                   ((i1 - i0) * step);
-      SlopeY_[k] = (Height_[size_t(j1) * size + i] - Height_[size_t(j0) * size + i]) /
-                   ((j1 - j0) * step);
+      SlopeX_[k] =
+          (Height_[size_t(j) * size + i1] - Height_[size_t(j) * size + i0]) / ((i1 - i0) * step);
+      SlopeY_[k] =
+          (Height_[size_t(j1) * size + i] - Height_[size_t(j0) * size + i]) / ((j1 - j0) * step);
     }
   }
 }

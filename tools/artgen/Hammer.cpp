@@ -1,105 +1,14 @@
 #include "tools/artgen/Hammer.h"
 
-#include <array>
 #include <cmath>
 #include <optional>
 
+#include "tools/artgen/Chisel.h"
 #include "tools/artgen/Noise.h"
+#include "tools/artgen/Shading2D.h"
+#include "tools/artgen/StoneChips.h"
 
 namespace {
-
-struct TP2 {
-  double X = 0;
-  double Y = 0;
-};
-TP2 operator+(TP2 a, TP2 b) { return {a.X + b.X, a.Y + b.Y}; }
-TP2 operator-(TP2 a, TP2 b) { return {a.X - b.X, a.Y - b.Y}; }
-TP2 operator*(TP2 a, double s) { return {a.X * s, a.Y * s}; }
-double Dot(TP2 a, TP2 b) { return a.X * b.X + a.Y * b.Y; }
-TP2 Direction(double degrees) {
-  double r = degrees * Pi / 180;
-  return {std::cos(r), std::sin(r)};
-}
-TP2 Perpendicular(TP2 d) { return {-d.Y, d.X}; }
-
-// Screen axes: x right, y down, z towards the viewer. Light from the upper left, as on the
-// carved letters and the medallion.
-const TVec3 Light = Normalize({-0.55, -0.65, 0.55});
-
-TVec3 Lit(TVec3 base, TVec3 n, double ambient, double shininess, double gloss) {
-  n = Normalize(n);
-  double diffuse = std::max(0.0, Dot(n, Light));
-  TVec3 half = Normalize(Light + TVec3{0, 0, 1});
-  double spec = std::pow(std::max(0.0, Dot(n, half)), shininess);
-  return base * (ambient + (1 - ambient) * diffuse) + TVec3{1, 1, 1} * (gloss * spec);
-}
-
-// Normal of a round bar whose axis lies in the picture plane, at `across` in [-1, 1].
-TVec3 BarNormal(TP2 side, double across) {
-  across = std::clamp(across, -1.0, 1.0);
-  double out = std::sqrt(1 - across * across);
-  return {side.X * across, side.Y * across, out};
-}
-
-// Darkens a thin band along the outline of each part so the parts read against the light
-// stone and against each other.
-double Outline(double distanceInside) { return 0.45 + 0.55 * SmoothStep(0.0, 1.0, distanceInside); }
-
-// ---- the chisel, fixed to the cutting edge at (0, 0) -------------------------------------
-
-constexpr double ChiselLean = 20;  // degrees from upright, top to the right
-constexpr double ChiselLength = 72;
-const TP2 ChiselAxis = Direction(-90 + ChiselLean);
-const TP2 ChiselSide = Perpendicular(ChiselAxis);  // points right and down
-
-const TVec3 BladeSteel = LinearFromSrgb(196, 200, 206);
-const TVec3 ShankSteel = LinearFromSrgb(112, 118, 128);
-const TVec3 HeadSteel = LinearFromSrgb(92, 94, 100);
-
-double ChiselHalfWidth(double s) {
-  if (s < 0) return -1;
-  if (s < 5) return Mix(1.1, 2.6, s / 5);          // the cutting bevel
-  if (s < 16) return Mix(2.6, 4.3, (s - 5) / 11);   // the blade tapering into the shank
-  if (s < 18) return Mix(4.3, 4.8, (s - 16) / 2);   // shoulder
-  if (s < 58) return 4.8;                           // octagonal shank
-  if (s < 62) return Mix(4.8, 4.1, (s - 58) / 4);   // neck
-  if (s < 67) return 4.1;
-  if (s < 70) return Mix(4.1, 5.3, (s - 67) / 3);   // head, mushroomed by years of blows
-  if (s <= ChiselLength) {
-    double u = (s - 70) / (ChiselLength - 70);
-    return 5.3 * std::sqrt(std::max(0.0, 1 - u * u * 0.75));
-  }
-  return -1;
-}
-
-std::optional<TVec3> ShadeChisel(TP2 p) {
-  double s = Dot(p, ChiselAxis);
-  double t = Dot(p, ChiselSide);
-  double half = ChiselHalfWidth(s);
-  if (half <= 0 || std::fabs(t) > half) return std::nullopt;
-  double across = t / half;
-  double edge = Outline(std::min(half - std::fabs(t), s + 0.6));
-  double sideSign = across < 0 ? -1 : 1;
-  if (s < 16) {
-    // Two flat ground faces meeting at the axis, the short cutting bevel ground brighter.
-    double tilt = s < 5 ? 0.6 : 0.3;
-    TVec3 n{ChiselSide.X * tilt * sideSign, ChiselSide.Y * tilt * sideSign, 1};
-    double ridge = 1 + 0.2 * (1 - SmoothStep(0.0, 0.3, std::fabs(across)));
-    double polish = s < 5 ? 1.15 : 1.0;
-    return Lit(BladeSteel, n, 0.35, 40, 0.55) * (ridge * polish * edge);
-  }
-  if (s < 67) {
-    // Octagon: the visible faces are flat, with sharp changes of light between them.
-    double angle = std::asin(std::clamp(across, -1.0, 1.0));
-    double facet = std::round(angle / (Pi / 4)) * (Pi / 4);
-    TVec3 n = BarNormal(ChiselSide, std::sin(facet));
-    TVec3 base = Mix(BladeSteel, ShankSteel, SmoothStep(16, 26, s));
-    return Lit(base, n, 0.3, 30, 0.45) * edge;
-  }
-  double burr = SmoothStep(68.5, 70.5, s);
-  TVec3 n = BarNormal(ChiselSide, across) + TVec3{ChiselAxis.X, ChiselAxis.Y, 0} * (0.8 * burr);
-  return Lit(Mix(HeadSteel, BladeSteel, 0.35 * burr), n, 0.3, 20, 0.35) * edge;
-}
 
 // ---- the hammer ---------------------------------------------------------------------------
 
@@ -189,65 +98,6 @@ std::optional<TVec3> ShadeHandle(TP2 p, const THammerPlacement& h) {
   return Lit(wood, n, 0.4, 35, 0.35) * Outline(inside);
 }
 
-// ---- chips of stone thrown out by the blow -------------------------------------------------
-
-// A flake of stone: a small convex quadrilateral, one facet lit and one in shadow.
-struct TChip {
-  std::array<TP2, 4> Corner;
-  TP2 Centre;
-  TP2 Ridge;  // direction of the line between the two facets
-};
-
-constexpr int ChipCount = 7;
-
-std::array<TChip, ChipCount> MakeChips() {
-  std::array<TChip, ChipCount> chips{};
-  for (int i = 0; i < ChipCount; ++i) {
-    auto random = [i](uint32_t what) { return HashUnit(uint32_t(i), what, 91); };
-    double heading = Mix(105, 230, (i + random(1)) / ChipCount);
-    double distance = Mix(8, 28, random(2));
-    double size = Mix(2.8, 4.4, random(3)) * (distance < 16 ? 0.8 : 1.0);
-    double spin = random(4) * 360;
-    TChip& chip = chips[size_t(i)];
-    chip.Centre = Direction(heading) * distance;
-    for (int k = 0; k < 4; ++k) {
-      double a = spin + 90 * k + Mix(-20, 20, random(10 + k));
-      double r = size * Mix(0.7, 1.2, random(20 + k));
-      chip.Corner[size_t(k)] = chip.Centre + Direction(a) * r;
-    }
-    chip.Ridge = Direction(spin + 45);
-  }
-  return chips;
-}
-
-double Cross(TP2 a, TP2 b) { return a.X * b.Y - a.Y * b.X; }
-
-// Distance inside a convex polygon given counter-clockwise on screen; negative outside.
-double InsideDistance(const std::array<TP2, 4>& corner, TP2 p) {
-  double inside = 1e9;
-  for (size_t k = 0; k < corner.size(); ++k) {
-    TP2 a = corner[k], b = corner[(k + 1) % corner.size()];
-    TP2 edge = b - a;
-    double len = std::hypot(edge.X, edge.Y);
-    inside = std::min(inside, Cross(edge, p - a) / len);
-  }
-  return inside;
-}
-
-const TVec3 ChipLit = LinearFromSrgb(246, 244, 238);
-const TVec3 ChipShade = LinearFromSrgb(150, 147, 142);
-
-std::optional<TVec3> ShadeChips(TP2 p) {
-  static const std::array<TChip, ChipCount> chips = MakeChips();
-  for (const TChip& chip : chips) {
-    double inside = InsideDistance(chip.Corner, p);
-    if (inside < 0) continue;
-    bool lit = Cross(chip.Ridge, p - chip.Centre) > 0;
-    return (lit ? ChipLit : ChipShade) * (0.5 + 0.5 * SmoothStep(0.0, 0.5, inside));
-  }
-  return std::nullopt;
-}
-
 // ---- the swing's trail in the half-way pose ----------------------------------------------
 
 // Thin arcs behind the moving head, centred on the hand, tapering off towards where the
@@ -293,9 +143,12 @@ THammerPlacement Placement(THammerPose pose) {
 
 THammerFrame HammerFrameOf(THammerPose pose) {
   switch (pose) {
-    case THammerPose::Raised: return {154, 133, 0, 132};
-    case THammerPose::HalfWay: return {110, 137, 0, 136};
-    case THammerPose::Striking: return {131, 150, 39, 109};
+    case THammerPose::Raised:
+      return {154, 133, 0, 132};
+    case THammerPose::HalfWay:
+      return {110, 137, 0, 136};
+    case THammerPose::Striking:
+      return {131, 150, 39, 109};
   }
   return {};
 }

@@ -25,7 +25,9 @@ struct TArtImage {
 
   TArtImage() = default;
   TArtImage(int width, int height)
-      : Width(width), Height(height), Pixels(size_t(width) * height),
+      : Width(width),
+        Height(height),
+        Pixels(size_t(width) * height),
         Opaque(size_t(width) * height, 1) {}
   TRgb8& At(int x, int y) { return Pixels[size_t(y) * Width + x]; }
   const TRgb8& At(int x, int y) const { return Pixels[size_t(y) * Width + x]; }
@@ -42,5 +44,4 @@ using TShader = std::function<std::optional<TVec3>(double x, double y)>;
 // Renders with Grid x Grid samples per pixel. A pixel whose samples hit at least half the time
 // becomes opaque, the missed samples taking EdgeTone (linear), so the outline is smooth over a
 // background of about that tone and there are no half-transparent fringe pixels.
-TArtImage RenderSupersampled(int width, int height, int grid, TVec3 edgeTone,
-                             const TShader& shade);
+TArtImage RenderSupersampled(int width, int height, int grid, TVec3 edgeTone, const TShader& shade);

@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "platform/core/BmpCodec.h"
 #include "tools/artgen/ArtSet.h"
 #include "tools/artgen/ContactSheet.h"
+#include "tools/artgen/Hammer.h"
 #include "tools/artgen/Palette.h"
 #include "tools/artgen/PngFile.h"
 
@@ -23,9 +25,9 @@ TScenePalette BuildPalette(const TArtSet& art) {
   for (const TArtImage& frame : art.Logo) medallion.push_back(&frame);
   palette.SetRange(ScenePalette::Medallion,
                    ReduceColours(medallion, ScenePalette::Medallion.Count));
-  palette.SetRange(ScenePalette::Hammer,
-                   ReduceColours({&art.Hammer[0], &art.Hammer[1], &art.Hammer[2]},
-                                 ScenePalette::Hammer.Count));
+  palette.SetRange(
+      ScenePalette::Hammer,
+      ReduceColours({&art.Hammer[0], &art.Hammer[1], &art.Hammer[2]}, ScenePalette::Hammer.Count));
   return palette;
 }
 
@@ -70,6 +72,37 @@ class TArtWriter {
   const TScenePalette& Palette_;
 };
 
+// Pictures must not be cut off by their frame. Only the chisel may reach the frame's left
+// and bottom edges, where its cutting edge sits in the bottom-left corner.
+void CheckInsideFrame(const TArtImage& image, const std::string& name, bool chiselAtCorner) {
+  auto fail = [&](const char* edge) {
+    throw std::runtime_error(name + ": the picture touches the " + edge + " edge of its frame");
+  };
+  for (int x = 0; x < image.Width; ++x) {
+    if (image.IsOpaque(x, 0)) fail("top");
+    if (!chiselAtCorner && image.IsOpaque(x, image.Height - 1)) fail("bottom");
+  }
+  for (int y = 0; y < image.Height; ++y) {
+    if (image.IsOpaque(image.Width - 1, y)) fail("right");
+    if (!chiselAtCorner && image.IsOpaque(0, y)) fail("left");
+  }
+}
+
+void CheckArt(const TArtSet& art) {
+  for (const TArtImage& frame : art.Logo) CheckInsideFrame(frame, "logo", false);
+  CheckInsideFrame(art.About, "about logo", false);
+  const THammerPose poses[3] = {THammerPose::Raised, THammerPose::HalfWay, THammerPose::Striking};
+  for (size_t i = 0; i < 3; ++i) {
+    THammerFrame frame = HammerFrameOf(poses[i]);
+    const std::string name = "hammer pose " + std::to_string(i + 1);
+    CheckInsideFrame(art.Hammer[i], name, frame.EdgeX == 0);
+    // The blow is aimed at this pixel; it has to show the chisel.
+    if (!art.Hammer[i].IsOpaque(frame.EdgeX, frame.EdgeY)) {
+      throw std::runtime_error(name + ": the chisel's cutting edge is not on its pixel");
+    }
+  }
+}
+
 TIndexedImage WhiteTemplate(int size) {
   return {size, size, std::vector<uint8_t>(size_t(size) * size, ScenePalette::White)};
 }
@@ -82,6 +115,7 @@ std::string FrameName(const char* stem, int number) {
 
 void Generate(const std::string& dir) {
   const TArtSet art = RenderArtSet();
+  CheckArt(art);
   const TScenePalette palette = BuildPalette(art);
   TArtWriter writer(dir, palette);
   // The marble is opaque everywhere; -1 lets it use every colour.

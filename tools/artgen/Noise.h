@@ -15,5 +15,4 @@ double TileNoise(double x, double y, double tile, int cells, uint32_t seed);
 
 // Sum of `octaves` layers of TileNoise, each with twice the cells and `gain` times the weight
 // of the one before; normalised to about [-1, 1].
-double TileFbm(double x, double y, double tile, int cells, int octaves, double gain,
-               uint32_t seed);
+double TileFbm(double x, double y, double tile, int cells, int octaves, double gain, uint32_t seed);

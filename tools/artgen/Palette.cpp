@@ -140,10 +140,10 @@ std::vector<TRgb8> ReduceColours(const std::vector<const TArtImage*>& images, in
   RefineByKMeans(colours, centres, 10);
   std::vector<TRgb8> result;
   for (const auto& c : centres) {
-    result.push_back({uint8_t(std::lround(c[0])), uint8_t(std::lround(c[1])),
-                      uint8_t(std::lround(c[2]))});
+    result.push_back(
+        {uint8_t(std::lround(c[0])), uint8_t(std::lround(c[1])), uint8_t(std::lround(c[2]))});
   }
-  // Few distinct colours leave boxes unsplit; repeat the lightest to fill the range.
+  // Few distinct colours leave boxes unsplit; the range is filled up with repeats.
   while (int(result.size()) < count) result.push_back(result.back());
   std::stable_sort(result.begin(), result.end(),
                    [](TRgb8 a, TRgb8 b) { return Lightness(a) < Lightness(b); });
@@ -185,8 +185,8 @@ uint8_t TScenePalette::Nearest(TRgb8 c, const std::vector<int>& excluded) const 
   return uint8_t(best);
 }
 
-TIndexedImage Quantise(const TArtImage& image, const TScenePalette& palette,
-                       int transparentIndex, std::vector<int> alsoExcluded) {
+TIndexedImage Quantise(const TArtImage& image, const TScenePalette& palette, int transparentIndex,
+                       std::vector<int> alsoExcluded) {
   alsoExcluded.push_back(transparentIndex);
   TIndexedImage out{image.Width, image.Height, std::vector<uint8_t>(image.Pixels.size())};
   std::map<uint32_t, uint8_t> memo;

@@ -59,5 +59,5 @@ struct TIndexedImage {
 
 // Maps every opaque pixel to its nearest allowed palette colour and every transparent one to
 // `transparentIndex`, which is never used for an opaque pixel.
-TIndexedImage Quantise(const TArtImage& image, const TScenePalette& palette,
-                       int transparentIndex, std::vector<int> alsoExcluded = {});
+TIndexedImage Quantise(const TArtImage& image, const TScenePalette& palette, int transparentIndex,
+                       std::vector<int> alsoExcluded = {});

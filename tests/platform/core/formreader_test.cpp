@@ -210,15 +210,15 @@ const char* const SampleForm = R"(object frmTest: TTestForm
 end
 )";
 
-TEST_F(FormReaderTest, AppliesPropertiesInStoredOrderThenReferencesThenLoaded) {
+TEST_F(FormReaderTest, AppliesPropertiesInStoredOrderThenForwardReferencesThenLoaded) {
   TTestForm form;
   ReadForm(form, std::string_view(SampleForm));
   EXPECT_EQ(Log, (std::vector<std::string>{
                      "frmTest.Caption", "frmTest.PixelsPerInch",
                      "wFirst.Width", "wFirst.Caption", "Font.Height", "Font.Style", "Strip.Data", "wFirst.Hit",
                      "wInner.Visible",
-                     "wSecond.Scale", "wSecond.Color", "wSecond.Lines",
-                     "wFirst.Buddy", "wSecond.Buddy",
+                     "wSecond.Scale", "wSecond.Color", "wSecond.Lines", "wSecond.Buddy",
+                     "wFirst.Buddy",
                      "frmTest.Loaded", "wFirst.Loaded", "wInner.Loaded", "wSecond.Loaded"}));
 }
 

@@ -55,8 +55,9 @@ inline unsigned ModeOf(const std::filesystem::path& path) {
 class SettingsTest : public ::testing::Test {
  protected:
   SettingsTest()
-      : Root(MakeRoot()), Profile(Root / "profile"), ProfileEnvironment("TOLVAN_CONFIG_DIR",
-                                                                        Profile.string()) {}
+      : Root(MakeRoot()),
+        Profile(Root / "profile"),
+        ProfileEnvironment("TOLVAN_CONFIG_DIR", Profile.string()) {}
   ~SettingsTest() override {
     // Tests may leave read-only folders behind; make them removable again.
     std::error_code ignored;
@@ -79,7 +80,8 @@ class SettingsTest : public ::testing::Test {
 
  private:
   static std::filesystem::path MakeRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvan-system-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tolvan-system-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     return pattern;
   }
