@@ -28,7 +28,9 @@ struct Axis {
   int64_t SourceOf(int64_t dest) const {
     int64_t i = dest - DestStart;
     if (Mirror) i = DestLength - 1 - i;
-    return SourceStart + (2 * i + 1) * SourceLength / (2 * DestLength);
+    // Lengths reach 2^32, so the product needs more than 64 bits.
+    __extension__ using Wide = __int128;
+    return SourceStart + int64_t(Wide(2 * i + 1) * SourceLength / (2 * DestLength));
   }
 };
 

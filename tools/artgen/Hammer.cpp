@@ -134,7 +134,7 @@ THammerPlacement Placement(THammerPose pose) {
     case THammerPose::HalfWay:
       return {TP2{50, -115}, Direction(60), -1};
     case THammerPose::Raised:
-      return {TP2{118, -114}, Direction(106), -1};
+      return {TP2{111, -113}, Direction(118), -1};
   }
   return {};
 }

@@ -18,7 +18,7 @@ const char kReal48Help[] =
     "Prints the six bytes of each VALUE as stored in a sequence list (1 is 81 00 00 00 00 00),\n"
     "one line each, rounded to the nearest representable value. With --decode, the\n"
     "hexadecimal digits of all arguments are read as one run of six-byte groups and the value\n"
-    "of each group is printed, one line each.\n";
+    "of each group is printed, one line each, as the shortest decimal that gives those bytes.\n";
 
 int Encode(const std::vector<std::string>& values) {
   for (const std::string& text : values) {
@@ -42,16 +42,6 @@ int HexValue(char c) {
   return -1;
 }
 
-// The shortest text that reads back as the same double.
-std::string ValueText(double value) {
-  char text[40];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (std::strtod(text, nullptr) == value) break;
-  }
-  return text;
-}
-
 int Decode(const std::vector<std::string>& groups) {
   std::string digits;
   for (const std::string& arg : groups) {
@@ -70,7 +60,14 @@ int Decode(const std::vector<std::string>& groups) {
     for (size_t i = 0; i < 6; ++i) {
       real.Bytes[i] = uint8_t(HexValue(digits[at + 2 * i]) * 16 + HexValue(digits[at + 2 * i + 1]));
     }
-    std::printf("%s\n", ValueText(real.ToDouble()).c_str());
+    // The shortest decimal giving these bytes, so that a value printed here packs back to
+    // the same six bytes; stray bytes that no decimal gives print the full value.
+    const auto text = ShortestReal48Text(real);
+    if (text) {
+      std::printf("%s\n", text->c_str());
+    } else {
+      std::printf("%.17g\n", real.ToDouble());
+    }
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Name.h"
 #include "platform/core/Real48.h"
+#include "tools/spritetool/ToolSupport.h"
 
 namespace {
 
@@ -156,18 +157,13 @@ std::string Quoted(const std::string& name) {
   return out + "\"";
 }
 
-// The shortest decimal that reads back as exactly these six bytes.
 std::string SecondsText(const TReal48& duration) {
-  const double value = duration.ToDouble();
-  char text[40];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (TReal48::FromDouble(std::strtod(text, nullptr)) == duration) return text;
-  }
+  if (auto text = ShortestReal48Text(duration)) return *text;
   std::string hex = "r48:";
+  char digits[3];
   for (uint8_t b : duration.Bytes) {
-    std::snprintf(text, sizeof text, "%02X", b);
-    hex += text;
+    std::snprintf(digits, sizeof digits, "%02X", b);
+    hex += digits;
   }
   return hex;
 }

@@ -1,6 +1,7 @@
 #include "tools/spritetool/ToolSupport.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -96,4 +97,13 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+std::optional<std::string> ShortestReal48Text(const TReal48& value) {
+  char text[40];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value.ToDouble());
+    if (TReal48::FromDouble(std::strtod(text, nullptr)) == value) return std::string(text);
+  }
+  return std::nullopt;
 }

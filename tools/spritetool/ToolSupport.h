@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Real48.h"
 #include "platform/core/Types.h"
 
 // A mistake in the command line: reported with the command's usage hint, exit code 2.
@@ -39,3 +40,7 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// The shortest decimal text that reads back as exactly these six bytes; none for the
+// bytes no decimal gives (a zero exponent with stray fraction bits).
+std::optional<std::string> ShortestReal48Text(const TReal48& value);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/backends/sdl/QuitSignals.h"
@@ -17,7 +18,16 @@ namespace {
 // The longest single wait; a longer one is made of several, which changes nothing.
 constexpr int64_t kLongestWaitMs = 60 * 60 * 1000;
 
+// Only drivers that show windows on a desktop; SDL would otherwise fall back to an
+// off-screen driver and run invisibly when there is no display. Wayland only when its
+// display is named, because its client library complains on stderr when it finds none.
+std::string DesktopVideoDrivers() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (wayland != nullptr && *wayland != '\0') ? "x11,wayland" : "x11";
+}
+
 void SetHints() {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopVideoDrivers().c_str());
   // These decide how the program ends and must not be overridden from outside.
   SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
   SDL_SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0", SDL_HINT_OVERRIDE);
@@ -34,6 +44,18 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // The click that activates a window also counts as a click (it ends the saver).
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+}
+
+// SDL's reason alone ("x11 not available") does not say which display was tried.
+std::string NoDisplayReason(const std::string& sdlReason) {
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + value;
+  }
+  if (named.empty()) return "DISPLAY and WAYLAND_DISPLAY are not set";
+  return (sdlReason.empty() ? std::string("unknown error") : sdlReason) + " (" + named + ")";
 }
 
 SDL_Rect ToSdlRect(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
@@ -96,7 +118,7 @@ TSdlBackend::TSdlBackend() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::string reason = SDL_GetError();
     SDL_Quit();
-    throw EDisplayUnavailable(reason.empty() ? "unknown error" : reason);
+    throw EDisplayUnavailable(NoDisplayReason(reason));
   }
   SDL_StartTextInput();
   QuitEventType_ = SDL_RegisterEvents(1);

@@ -64,6 +64,32 @@ TEST(RasterOps, TruthTableOfEveryOperationOnEveryFormat) {
   }
 }
 
+// Black and white read the same in every format (with the default background and text
+// colours, and a table with black first and white last), so across formats every operation
+// must give the same black and white results as within one.
+TEST(RasterOps, TruthTableAcrossFormats) {
+  const TPixelFormat formats[] = {pf1bit, pf8bit, pf24bit, pf32bit};
+  for (TPixelFormat from : formats)
+    for (TPixelFormat to : formats) {
+      if (from == to) continue;
+      for (const RopCase& rop : AllRops()) {
+        auto dst = MakeBitmap(4, 1, to);
+        auto src = MakeBitmap(4, 1, from);
+        for (int32_t i = 0; i < 4; ++i) {
+          SetRaw(*dst, i, 0, i & 2 ? Ones(to) : 0);
+          SetRaw(*src, i, 0, i & 1 ? Ones(from) : 0);
+        }
+        BitBlt(dst->Canvas(), 0, 0, 4, 1, &src->Canvas(), 0, 0, rop.Rop);
+        for (int32_t i = 0; i < 4; ++i) {
+          const uint32_t expected = rop.Expect(i & 2 ? 1 : 0, i & 1 ? 1 : 0, 1);
+          EXPECT_EQ(dst->PixelColor(i, 0), expected ? clWhite : clBlack)
+              << rop.Name << " " << FormatName(from) << " onto " << FormatName(to) << " d="
+              << (i >> 1) << " s=" << (i & 1);
+        }
+      }
+    }
+}
+
 TEST(RasterOps, StretchedCopiesCombineTheSameWay) {
   // Source 2x1 (white, black) doubled onto a 4x1 destination of (black, white, black, white).
   for (const RopCase& rop : AllRops()) {

@@ -2,6 +2,10 @@
 // itself checks a few pixels that would be wrong if the look broke.
 
 #include <cstdlib>
+#include <iostream>
+
+#include "platform/graphics/PngFile.h"
+#include "platform/graphics/RasterOps.h"
 
 #include "tests/platform/ui/UiTestSupport.h"
 
