@@ -156,3 +156,4 @@ class TSequenceList : public TPersistentList {
 
 // ---------------------------------------------------------------------------------------------
 // The abstract sprite (TVSprite) joins this unit here.
+#include "toolkit/VSprite.h"

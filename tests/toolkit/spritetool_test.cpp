@@ -180,6 +180,7 @@ TEST_F(SpriteTool, BadInputGivesOneLineAndAFailingExit) {
   Write("early.txt", "step F 1 2 3 0.1\n");
   Write("f.dfm", "object f: TForm\n  Left = 1\nend\n");
   Write("notbmp.bmp", "hello");
+  Write("short.bin", std::vector<uint8_t>{1, 0, 5, 'S'});
   struct Case {
     const char* args;
     const char* error;
@@ -192,7 +193,7 @@ TEST_F(SpriteTool, BadInputGivesOneLineAndAFailingExit) {
       {"pack -o x.bin nameonly", "is not NAME=FILE.bmp"},
       {"seq -o x.bin bad.txt", "bad.txt:2: expected: step FRAME DX DY DZ SECONDS"},
       {"seq -o x.bin early.txt", "early.txt:1: a step before the first sequence line"},
-      {"seq --dump bad.bin --version 1.1e", "Stream read error"},
+      {"seq --dump short.bin", "Stream read error"},
       {"real48 --decode 12 34", "six-byte groups expected"},
       {"real48 1e99", "out of the range"},
       {"real48 --frobnicate 1", "unknown option --frobnicate"},
