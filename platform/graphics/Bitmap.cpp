@@ -1,9 +1,12 @@
 #include "platform/graphics/Bitmap.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <string>
 
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Blit.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/DeviceColor.h"
 
@@ -36,6 +39,14 @@ std::vector<uint32_t> DefaultColorTable() {
 
 int32_t NonNegative(int32_t v) { return v < 0 ? 0 : v; }
 
+// Pixel storage is addressed with 32-bit strides; anything near that is a bad size anyway.
+void CheckStorage(int32_t width, int32_t height, TPixelFormat format) {
+  const int64_t stride = int64_t(NonNegative(width)) * TBitmap::BytesPerPixel(format);
+  if (stride > INT32_MAX / 2 || stride * NonNegative(height) > (int64_t(1) << 31))
+    throw EOutOfResources("A bitmap of " + std::to_string(width) + " x " +
+                          std::to_string(height) + " pixels is too large");
+}
+
 }  // namespace
 
 TBitmap::TBitmap() = default;
@@ -60,6 +71,7 @@ int32_t TBitmap::BytesPerPixel(TPixelFormat format) {
 }
 
 void TBitmap::Reallocate(int32_t width, int32_t height, TPixelFormat format) {
+  CheckStorage(width, height, format);
   Width_ = NonNegative(width);
   Height_ = NonNegative(height);
   Format_ = format;
@@ -71,6 +83,7 @@ void TBitmap::ResizeKeeping(int32_t width, int32_t height) {
   width = NonNegative(width);
   height = NonNegative(height);
   if (width == Width_ && height == Height_) return;
+  CheckStorage(width, height, Format_);
   std::vector<uint32_t> oldWords;
   oldWords.swap(Pixels_);
   const auto* old = reinterpret_cast<const uint8_t*>(oldWords.data());
@@ -101,16 +114,14 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
 void TBitmap::SetPixelFormat(TPixelFormat format) {
   if (format == Format_) return;
   TBitmap converted;
-  if (format == pf8bit) converted.ColorTable_ = ColorTable_.empty() ? DefaultColorTable() : ColorTable_;
+  if (format == pf8bit) converted.ColorTable_ = DefaultColorTable();
   converted.Reallocate(Width_, Height_, format);
-  for (int32_t y = 0; y < Height_; ++y)
-    for (int32_t x = 0; x < Width_; ++x) {
-      const uint32_t pixel = ReadPixel(*this, x, y);
-      // Converting to monochrome keeps white only, as a copy with a white background does.
-      const uint32_t value = format == pf1bit ? (pixel == PixelWhite ? 0xFFu : 0u)
-                                              : DeviceValueOfPixel(converted, pixel);
-      PutPixel(converted, x, y, value);
-    }
+  if (!Empty()) {
+    // A plain copy with the default colours converts as required: to monochrome only white
+    // stays white, to 8 bits each colour takes its nearest entry.
+    TCanvas canvas(converted);
+    BlitBitmap(canvas, 0, 0, Width_, Height_, this, clWhite, 0, 0, Width_, Height_, SRCCOPY);
+  }
   Format_ = format;
   Stride_ = converted.Stride_;
   Pixels_.swap(converted.Pixels_);

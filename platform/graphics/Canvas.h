@@ -80,6 +80,7 @@ class TCanvas {
 
   // Text with the font, the top of its cell at Y. With a solid brush the cell is first
   // filled with the brush colour; with bsClear only the glyphs are drawn. Text is UTF-8.
+  // TextOut leaves the pen position at the end of the text.
   void TextOut(int32_t X, int32_t Y, const std::string& Text);
   // As TextOut, but nothing outside rect; a solid brush fills rect first.
   void TextRect(const TRect& rect, int32_t X, int32_t Y, const std::string& Text);

@@ -55,12 +55,13 @@ class TFontLibrary {
     return text;
   }
 
-  // The old bitmap fonts of the design stand for the plain sans face of this system; fontconfig
-  // already maps the metric-compatible names (Arial and the like) to their replacements.
+  // The old bitmap interface fonts become a plain Helvetica-like face, close to their width;
+  // where it is missing fontconfig picks the system's sans face. Fontconfig itself maps the
+  // metric-compatible names (Arial and the like) to their replacements.
   static std::string FamilyFor(const std::string& name) {
     const std::string lower = LowerCase(name);
     if (lower.empty() || lower == "ms sans serif" || lower == "system" || lower == "default")
-      return "sans-serif";
+      return "Liberation Sans";
     return name;
   }
 

@@ -76,10 +76,13 @@ TSize TCanvas::TextExtent(const std::string& Text) const { return TextExtentOf(F
 void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
   TSizedFont& font = FindSizedFont(Font_);
   const std::u32string text = DecodeUtf8(Text);
+  const int32_t width = AdvanceOf(font, text);
+  // The pen moves on to the end of the text, so further output can continue from there.
+  PenPos_ = {X + width, Y};
   const TRect clip = EffectiveClip();
   TRect touched{};
   if (Brush_.Style() != bsClear) {
-    const TRect cell{X, Y, X + AdvanceOf(font, text), Y + font.Height};
+    const TRect cell{X, Y, X + width, Y + font.Height};
     TRect area;
     if (IntersectRect(area, cell, clip)) {
       const uint32_t value = DeviceValue(*Target_, Brush_.Color());

@@ -196,6 +196,9 @@ TCanvas* TControl::PaintCanvas() const {
 
 const TPropertyTable& TControl::PublishedProperties() const {
   static const TEnumNames alignNames{"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
+  static const TEnumNames fontStyles{"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+  static const TEnumNames charsets{{"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"SYMBOL_CHARSET", 2},
+                                   {"OEM_CHARSET", 255}};
   static const TPropertyTable Table =
       TProperties<TControl>(TComponent::PublishedProperties())
           .Integer("Left", &TControl::Left, &TControl::SetLeft)
@@ -208,7 +211,17 @@ const TPropertyTable& TControl::PublishedProperties() const {
           .Boolean("Enabled", &TControl::Enabled, [](TControl& c, bool v) { c.SetEnabled(v); })
           .Color("Color", &TControl::Color, &TControl::SetColor)
           .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor)
-          .Object("Font", [](TControl& c) -> TFont& { return c.Font(); })
+          // The font's parts are published here by their dotted names, as form files store them.
+          .String("Font.Name", [](const TControl& c) { return c.Font().Name(); },
+                  [](TControl& c, const std::string& v) { c.Font().SetName(v); })
+          .Integer("Font.Height", [](const TControl& c) { return c.Font().Height(); },
+                   [](TControl& c, int32_t v) { c.Font().SetHeight(v); })
+          .Integer("Font.Size", nullptr, [](TControl& c, int32_t v) { c.Font().SetSize(v); })
+          .Color("Font.Color", [](const TControl& c) { return c.Font().Color(); },
+                 [](TControl& c, TColor v) { c.Font().SetColor(v); })
+          .Set("Font.Style", [](const TControl& c) { return c.Font().Style(); },
+               [](TControl& c, uint32_t v) { c.Font().SetStyle(v); }, fontStyles)
+          .Enum("Font.Charset", nullptr, [](TControl&, int) {}, charsets)
           .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
           .String("Caption", &TControl::Caption, &TControl::SetCaption)
           .Enum("Align", nullptr, [](TControl&, int) {}, alignNames)

@@ -72,9 +72,9 @@ class TMessageIcon : public TGraphicControl {
         break;
       case TIconKind::Error:
         Disc(row, clRed);
-        for (int32_t t = 9; t < 23; ++t) {
-          box(t, t, t + 2, t + 1, clWhite);
-          box(31 - t - 2, t, 31 - t, t + 1, clWhite);
+        for (int32_t t = 9; t < 23; ++t) {  // a bold cross, three pixels wide
+          box(t - 1, t, t + 2, t + 1, clWhite);
+          box(30 - t, t, 33 - t, t + 1, clWhite);
         }
         break;
       case TIconKind::None:

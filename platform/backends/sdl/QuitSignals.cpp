@@ -28,6 +28,8 @@ void OnQuitSignal(int) {
 }  // namespace
 
 TQuitSignals::TQuitSignals(std::function<void()> onSignal) : OnSignal_(std::move(onSignal)) {
+  // The handler has one pipe to write to and the previous handlers one place to wait in.
+  if (WakePipe != -1) throw std::logic_error("the quit signals are already watched");
   if (pipe2(Pipe_, O_CLOEXEC) != 0) throw std::runtime_error("cannot make the signal pipe");
   fcntl(Pipe_[1], F_SETFL, O_NONBLOCK);
   WakePipe = Pipe_[1];

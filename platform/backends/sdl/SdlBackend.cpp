@@ -3,15 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/backends/sdl/QuitSignals.h"
 #include "platform/backends/sdl/SdlKeyMap.h"
-#include "platform/ui/Utf8.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/system/InstanceClaim.h"
+#include "platform/ui/Utf8.h"
 
 namespace {
 

@@ -46,12 +46,19 @@ TEST(BitmapStream, UnchangedBitmapsWriteBackTheBytesTheyWereReadFrom) {
   mask.BitsPerPixel = 1;
   mask.Palette = {0x000000, 0xFFFFFF};
   mask.Pixels = {0xF0, 0x20, 0x0F, 0xE0};
-  for (const TBmpImage& image : {PaletteStrip(), mask}) {
+  // A two-colour file may list white first; it reads the same and writes back as it was.
+  TBmpImage reversed = mask;
+  reversed.Palette = {0xFFFFFF, 0x000000};
+  for (const TBmpImage& image : {PaletteStrip(), mask, reversed}) {
     const std::vector<uint8_t> stored = Stored(WriteBmp(image));
     TMemoryStream in(stored);
     TBitmap b;
     b.ReadData(in);
     EXPECT_EQ(b.Width(), image.Width);
+    if (image.BitsPerPixel == 1) {
+      const bool whiteFirst = image.Palette[0] == 0xFFFFFF;
+      EXPECT_EQ(Ink(b)[0], whiteFirst ? "####......#" : "....######.");
+    }
     TMemoryStream out;
     b.WriteData(out);
     EXPECT_EQ(out.Bytes(), stored) << image.BitsPerPixel << " bits";

@@ -110,3 +110,13 @@ TEST(Bitmap, EmptyBitmapsAreValidEverywhere) {
   EXPECT_TRUE(flat.Empty());
   b->Canvas().Draw(0, 0, flat);
 }
+
+TEST(Bitmap, AbsurdSizesRaiseAndKeepTheBitmap) {
+  auto b = MakeBitmap(3, 2, pf32bit);
+  b->Canvas().SetPixels(2, 1, clRed);
+  EXPECT_THROW(b->SetSize(1 << 20, 1 << 20), EOutOfResources);
+  EXPECT_THROW(b->SetWidth(INT32_MAX), EOutOfResources);
+  EXPECT_EQ(b->Width(), 3);
+  EXPECT_EQ(b->PixelColor(2, 1), clRed);
+  EXPECT_THROW(TBitmap(1 << 30, 4), EOutOfResources);
+}

@@ -110,6 +110,7 @@ TEST(Text, CellTopIsAtYAndSolidBrushFillsTheCell) {
   EXPECT_EQ(b->PixelColor(cell.cx - 1, cell.cy - 1), clYellow);
   EXPECT_EQ(b->PixelColor(cell.cx, 0), clWhite);
   EXPECT_EQ(b->PixelColor(0, cell.cy), clWhite);
+  EXPECT_EQ(c.PenPos(), (TPoint{cell.cx, 0})) << "the pen waits at the end of the text";
 }
 
 TEST(Text, TextRectDrawsOnlyInsideItsRectangle) {

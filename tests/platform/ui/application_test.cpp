@@ -89,7 +89,7 @@ TEST_F(UiTest, TheFirstFormCreatedIsTheMainFormAndClosingItEndsRun) {
   EXPECT_EQ(World.Now(), 500);
   EXPECT_TRUE(Application.Terminated());
   EXPECT_EQ(first->Keys, 1);
-  EXPECT_EQ(first->Ticks, 5);
+  EXPECT_EQ(first->Ticks, 4);  // at 500 the close, being input, is served before the tick
   EXPECT_FALSE(second->Visible());
 }
 

@@ -103,3 +103,30 @@ TEST_F(UiTest, TestDialogPicture) {
   EXPECT_EQ(World.WindowPixel(*d.Form, edit.X + 1, edit.Y + 5), clBlack);
   EXPECT_EQ(World.WindowPixel(*d.Form, 2, 2), clSilver);
 }
+
+TEST_F(UiTest, MessageBoxPictures) {
+  struct TCase {
+    uint32_t Flags;
+    const char* Name;
+    TColor IconColor;  // a pixel inside the icon's body
+  };
+  const TCase cases[] = {{MB_ICONINFORMATION, "information", clWhite},
+                         {MB_ICONWARNING, "warning", clYellow},
+                         {MB_ICONERROR, "error", clRed}};
+  for (const TCase& c : cases) {
+    TColor seen = clNone;
+    auto* timer = new TTimer(&Application);
+    timer->SetInterval(10);
+    timer->OnTimer = [&](TObject* sender) {
+      static_cast<TTimer*>(sender)->SetEnabled(false);
+      World.SaveScreenPng(PictureFolder() + "/ui-message-" + c.Name + ".png");
+      TForm* box = Application.ActiveForm();
+      seen = World.WindowPixel(*box, 12 + 16, 12 + 28);
+    };
+    World.Wait(20);
+    World.Key(VK_RETURN);
+    Application.MessageBox("Your password has NOT been changed.", "Message", MB_OK | c.Flags);
+    EXPECT_EQ(seen, c.IconColor) << c.Name;
+    delete timer;
+  }
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -70,6 +71,16 @@ class SdlDisplayTest : public ::testing::Test {
     EXPECT_EQ(RunProgram(argv, Display()), 0) << "xdotool " << command << " " << keys;
   }
 
+  std::optional<TScreenshot> Screenshot() {
+    std::string path = testing::TempDir() + "sdl_display_" + std::to_string(getpid()) + ".xwd";
+    std::optional<int> status = RunProgram(
+        {FindProgram("xwd"), "-root", "-silent", "-display", Display(), "-out", path}, Display());
+    std::optional<TScreenshot> shot;
+    if (status == 0) shot = ReadXwd(path);
+    unlink(path.c_str());
+    return shot;
+  }
+
   static TXvfb* Server;
 };
 
@@ -91,13 +102,7 @@ TEST_F(SdlDisplayTest, FullScreenWindowShowsItsPictureHoldsTheGrabAndEndsOnAKey)
   EXPECT_EQ(grabs, "keyboard AlreadyGrabbed pointer AlreadyGrabbed\n");
 #endif
 
-  std::string shotPath = testing::TempDir() + "sdl_display_" + std::to_string(getpid()) + ".xwd";
-  ASSERT_EQ(RunProgram({FindProgram("xwd"), "-root", "-silent", "-display", Display(), "-out",
-                        shotPath},
-                       Display()),
-            0);
-  auto shot = ReadXwd(shotPath);
-  unlink(shotPath.c_str());
+  auto shot = Screenshot();
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->Width, kScreenWidth);
   ASSERT_EQ(shot->Height, kScreenHeight);
@@ -119,8 +124,8 @@ TEST_F(SdlDisplayTest, FullScreenWindowShowsItsPictureHoldsTheGrabAndEndsOnAKey)
   auto key = probe.WaitForLine("saver keydown 88", 10s);
   ASSERT_TRUE(key) << Joined(probe.Lines());
   long long received = std::stoll(key->substr(key->rfind(' ') + 1));
-  std::printf("key latency: %lld ms from starting xdotool, %lld ms after it ended\n",
-              received - sent, received - typed);
+  std::printf("key latency: %lld ms from starting xdotool (which ran %lld ms)\n",
+              received - sent, typed - sent);
   RecordProperty("key_latency_ms", std::to_string(received - sent));
   EXPECT_EQ(probe.Wait(10s), 0);
 }
@@ -157,7 +162,8 @@ TEST_F(SdlDisplayTest, KeysArriveAsVirtualKeysWithTheirCharacters) {
     std::vector<std::string> got;
     for (size_t i = before; i < probe->Lines().size(); ++i) {
       std::string line = probe->Lines()[i];
-      if (line.rfind("saver keyup", 0) == 0 || line.find("mouse") != std::string::npos) continue;
+      bool keyDownOrChar = line.rfind("saver keydown", 0) == 0 || line.rfind("saver char", 0) == 0;
+      if (!keyDownOrChar) continue;
       if (line.rfind("saver keydown", 0) == 0) line = line.substr(0, line.find(" at "));
       got.push_back(line);
     }
@@ -178,7 +184,8 @@ TEST_F(SdlDisplayTest, TerminationSignalsEndTheProgramWithExitCodeZero) {
 
 // The key that ends the saver opens the password prompt from its handler. Its character is
 // already queued and its release still to come; neither may reach the prompt, while the
-// next key typed is the prompt's.
+// next key typed is the prompt's. When the prompt goes, the saver window shows its picture
+// again from what the backend kept, without a repaint.
 TEST_F(SdlDisplayTest, KeyThatOpensThePromptDoesNotReachIt) {
   auto probe = StartProbe("prompt");
   Type("x", "keydown");
@@ -186,6 +193,13 @@ TEST_F(SdlDisplayTest, KeyThatOpensThePromptDoesNotReachIt) {
   Type("x", "keyup");
   Type("y");
   ASSERT_TRUE(probe->WaitForLine("prompt keyup 89", 5s)) << Joined(probe->Lines());
+  ASSERT_TRUE(probe->WaitForLine("prompt closed", 5s)) << Joined(probe->Lines());
+  ASSERT_TRUE(probe->WaitForLine("restored", 5s)) << Joined(probe->Lines());
+  auto shot = Screenshot();
+  ASSERT_TRUE(shot);
+  // Where the prompt stood, around the middle of the screen.
+  EXPECT_EQ(shot->At(600, 500), 0xFF0000u);
+  EXPECT_EQ(shot->At(700, 540), 0xFFFF00u);
   probe->Signal(SIGTERM);
   EXPECT_EQ(probe->Wait(10s), 0);
 
@@ -196,6 +210,7 @@ TEST_F(SdlDisplayTest, KeyThatOpensThePromptDoesNotReachIt) {
     EXPECT_FALSE(HasLine(lines, stray)) << stray << "\n" << Joined(probe->Lines());
   EXPECT_TRUE(HasLine(lines, "prompt keydown 89")) << Joined(probe->Lines());
   EXPECT_TRUE(HasLine(lines, "prompt char 121")) << Joined(probe->Lines());
+  EXPECT_FALSE(HasLine(lines, "saver expose")) << Joined(probe->Lines());
 }
 
 TEST(SdlNoDisplayTest, GivesOneErrorLineAndANonZeroExit) {

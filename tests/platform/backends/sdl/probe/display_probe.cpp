@@ -5,7 +5,8 @@
 //                           screen-saver flag and the grab; ends on the first key
 //   display_probe keys      as window, but reports input until Quit (SIGTERM, SIGINT)
 //   display_probe prompt    as keys, but the first key opens a prompt window that takes
-//                           the keyboard, as the saver's password prompt does
+//                           the keyboard, as the saver's password prompt does, and the
+//                           prompt's first key up closes it
 //
 // Every mode gives up after 10 s without input.
 //   display_probe animate S a small animation for S seconds, for CPU measurements
@@ -99,23 +100,37 @@ class TProbe {
 
   // Reports input until Quit or a quiet spell, or with endOnKey until the first key down.
   // With openPrompt the first key down opens the prompt, and from then on keys are the
-  // prompt's, as a modal loop routes them.
+  // prompt's, as a modal loop routes them; the prompt's first key up closes it again.
+  // Exposures the backend answers itself are reported as "restored" in prompt mode, which
+  // looks every 100 ms; the others wait for input in one piece, so that a signal must wake
+  // the wait to be seen.
   int ServeInput(bool endOnKey, bool openPrompt) {
     TInputEvent event;
+    int64_t quietSince = Sdl_.Now();
+    uint64_t restored = Sdl_.PresentStats().RestoredPixels;
+    const int64_t slice = openPrompt ? 100 : kIdleLimitMs;
     for (;;) {
-      if (!Sdl_.WaitEvent(event, Sdl_.Now() + kIdleLimitMs)) {
+      bool got = Sdl_.WaitEvent(event, Sdl_.Now() + slice);
+      if (Sdl_.PresentStats().RestoredPixels != restored) {
+        restored = Sdl_.PresentStats().RestoredPixels;
+        Say("restored %llu", static_cast<unsigned long long>(restored));
+      }
+      if (!got) {
+        if (Sdl_.Now() - quietSince < kIdleLimitMs) continue;
         Say("timeout");
         return 3;
       }
+      quietSince = Sdl_.Now();
       if (event.Kind == TInputKind::Quit) {
         Say("quit");
         return 0;
       }
       bool toPrompt = Prompt_ != 0 && event.Kind != TInputKind::Expose;
       Report(toPrompt ? "prompt" : (event.Window == Saver_ ? "saver" : "other"), event);
+      if (toPrompt && event.Kind == TInputKind::KeyUp) ClosePrompt();
       if (event.Kind != TInputKind::KeyDown) continue;
       if (endOnKey) return 0;
-      if (openPrompt && Prompt_ == 0) OpenPrompt();
+      if (openPrompt && Prompt_ == 0 && !PromptClosed_) OpenPrompt();
     }
   }
 
@@ -180,6 +195,16 @@ class TProbe {
     Say("prompt open");
   }
 
+  // As a modal loop ends: the prompt goes, the saver window is raised and takes the grab.
+  void ClosePrompt() {
+    Sdl_.DestroyWindow(Prompt_);
+    Prompt_ = 0;
+    PromptClosed_ = true;
+    Sdl_.RaiseWindow(Saver_);
+    Sdl_.SetInputGrab(Saver_);
+    Say("prompt closed");
+  }
+
   void Report(const char* to, const TInputEvent& event) {
     switch (event.Kind) {
       case TInputKind::KeyDown:
@@ -201,6 +226,7 @@ class TProbe {
   TBitmap Surface_;
   TWindowHandle Saver_ = 0;
   TWindowHandle Prompt_ = 0;
+  bool PromptClosed_ = false;
 };
 
 }  // namespace

@@ -1,0 +1,195 @@
+#include "app/PasswordStore.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/core/Exceptions.h"
+#include "platform/system/IniFiles.h"
+#include "platform/system/Registry.h"
+
+namespace {
+
+constexpr std::string_view kHashPrefix = "PBKDF2-SHA256$";
+constexpr size_t kSaltDigits = 2 * sizeof(THashedPassword::Salt);
+constexpr size_t kKeyDigits = 2 * sizeof(THashedPassword::Key);
+constexpr size_t kMaxCountDigits = 8;  // kMaxPasswordIterations has eight digits
+
+uint32_t IterationsOverride = 0;
+
+// Wipes a fixed-size secret when it goes out of scope, whichever way that happens.
+template <size_t N>
+struct TSecretBytes {
+  uint8_t Bytes[N] = {};
+  TSecretBytes() = default;
+  TSecretBytes(const TSecretBytes&) = delete;
+  TSecretBytes& operator=(const TSecretBytes&) = delete;
+  ~TSecretBytes() { OPENSSL_cleanse(Bytes, N); }
+};
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;  // upper-case digits are not the stored form either
+}
+
+bool ParseHex(std::string_view digits, uint8_t* out, size_t size) {
+  if (digits.size() != 2 * size) return false;
+  for (size_t i = 0; i < size; ++i) {
+    int high = HexValue(digits[2 * i]);
+    int low = HexValue(digits[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    out[i] = uint8_t(high * 16 + low);
+  }
+  return true;
+}
+
+std::string ToHex(const uint8_t* bytes, size_t size) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(2 * size, '0');
+  for (size_t i = 0; i < size; ++i) {
+    text[2 * i] = kDigits[bytes[i] >> 4];
+    text[2 * i + 1] = kDigits[bytes[i] & 15];
+  }
+  return text;
+}
+
+// Decimal digits only, no sign and no leading zero, within 1..kMaxPasswordIterations.
+bool ParseCount(std::string_view digits, uint32_t& count) {
+  if (digits.empty() || digits.size() > kMaxCountDigits || digits[0] == '0') return false;
+  uint32_t value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return false;
+  if (value > kMaxPasswordIterations) return false;
+  count = value;
+  return true;
+}
+
+uint32_t IterationsFromEnvironment() {
+  const char* text = std::getenv("TOLVAN_TEST_PBKDF2_ITERATIONS");
+  uint32_t count = 0;
+  if (text != nullptr && ParseCount(text, count)) return count;
+  return 0;
+}
+
+void DeriveKey(std::string_view password, const THashedPassword& parameters, uint8_t* key) {
+  // An entry longer than int can count cannot be typed; refuse rather than truncate it.
+  if (password.size() > size_t(INT_MAX)) throw Exception("Password too long");
+  if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), parameters.Salt,
+                        int(sizeof(parameters.Salt)), int(parameters.Iterations), EVP_sha256(),
+                        int(sizeof(parameters.Key)), key) != 1)
+    throw Exception("Unable to derive the password key");
+}
+
+bool SameBytes(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace
+
+uint32_t NewPasswordIterations() {
+  if (IterationsOverride != 0) return IterationsOverride;
+  if (uint32_t fromEnvironment = IterationsFromEnvironment()) return fromEnvironment;
+  return kDefaultNewPasswordIterations;
+}
+
+void SetNewPasswordIterations(uint32_t Iterations) {
+  IterationsOverride = Iterations > kMaxPasswordIterations ? kMaxPasswordIterations : Iterations;
+}
+
+bool ParseHashedPassword(std::string_view StoredValue, THashedPassword& Hashed) {
+  if (!StoredValue.starts_with(kHashPrefix)) return false;
+  std::string_view rest = StoredValue.substr(kHashPrefix.size());
+  size_t countEnd = rest.find('$');
+  if (countEnd == std::string_view::npos) return false;
+  std::string_view count = rest.substr(0, countEnd);
+  rest = rest.substr(countEnd + 1);
+  if (rest.size() != kSaltDigits + 1 + kKeyDigits || rest[kSaltDigits] != '$') return false;
+  THashedPassword parsed;
+  if (!ParseCount(count, parsed.Iterations) ||
+      !ParseHex(rest.substr(0, kSaltDigits), parsed.Salt, sizeof(parsed.Salt)) ||
+      !ParseHex(rest.substr(kSaltDigits + 1), parsed.Key, sizeof(parsed.Key)))
+    return false;
+  Hashed = parsed;
+  OPENSSL_cleanse(parsed.Key, sizeof(parsed.Key));
+  return true;
+}
+
+bool IsHashedPassword(std::string_view StoredValue) {
+  THashedPassword hashed;
+  return ParseHashedPassword(StoredValue, hashed);
+}
+
+bool PasswordCheckIsSlow(std::string_view StoredValue) {
+  THashedPassword hashed;
+  return ParseHashedPassword(StoredValue, hashed) && hashed.Iterations > kQuickCheckIterations;
+}
+
+bool PasswordMatches(std::string_view Entry, std::string_view StoredValue) {
+  if (StoredValue.empty()) return Entry.empty();
+  THashedPassword hashed;
+  if (!ParseHashedPassword(StoredValue, hashed)) return SameBytes(Entry, StoredValue);
+  TSecretBytes<sizeof(hashed.Key)> derived;
+  DeriveKey(Entry, hashed, derived.Bytes);
+  bool match = CRYPTO_memcmp(derived.Bytes, hashed.Key, sizeof(hashed.Key)) == 0;
+  OPENSSL_cleanse(hashed.Key, sizeof(hashed.Key));
+  return match;
+}
+
+std::string MakeStoredPassword(std::string_view NewPassword) {
+  if (NewPassword.empty()) return std::string();
+  THashedPassword hashed;
+  hashed.Iterations = NewPasswordIterations();
+  if (RAND_bytes(hashed.Salt, int(sizeof(hashed.Salt))) != 1)
+    throw Exception("The system's random source failed; the password was not stored");
+  TSecretBytes<sizeof(hashed.Key)> key;
+  DeriveKey(NewPassword, hashed, key.Bytes);
+  return std::string(kHashPrefix) + std::to_string(hashed.Iterations) + "$" +
+         ToHex(hashed.Salt, sizeof(hashed.Salt)) + "$" + ToHex(key.Bytes, sizeof(key.Bytes));
+}
+
+std::string ReadStoredPassword() {
+  return TIniFile(kPasswordFileName).ReadString(kPasswordSection, kPasswordKey, "");
+}
+
+void WriteStoredPassword(const std::string& StoredValue) {
+  TIniFile(kPasswordFileName).WriteString(kPasswordSection, kPasswordKey, StoredValue);
+}
+
+std::string PasswordInForce() {
+  std::string stored = ReadStoredPassword();
+  if (stored.empty()) return stored;
+  try {
+    TRegistry registry(HKEY_CURRENT_USER);
+    if (registry.OpenKey("Control Panel\\desktop", false) &&
+        registry.ReadInteger("ScreenSaveUsePassword") == 0)
+      WipeText(stored);
+  } catch (const std::exception&) {
+    // An unreadable setting must never end the saver unasked: the prompt stays on.
+  }
+  return stored;
+}
+
+void UpgradePlainPassword(std::string_view Entry, const std::string& ExpectedValue) {
+  if (ExpectedValue.empty() || IsHashedPassword(ExpectedValue)) return;
+  try {
+    std::string current = ReadStoredPassword();
+    bool unchanged = SameBytes(current, ExpectedValue);
+    WipeText(current);
+    // Someone changed the password since the saver read it: theirs wins.
+    if (!unchanged) return;
+    WriteStoredPassword(MakeStoredPassword(Entry));
+  } catch (const std::exception&) {
+    // The plain value stays; it still works and is hashed at the next chance.
+  }
+}
+
+void WipeText(std::string& Text) {
+  if (!Text.empty()) OPENSSL_cleanse(Text.data(), Text.size());
+  Text.clear();
+}

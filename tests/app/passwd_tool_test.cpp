@@ -1,0 +1,85 @@
+// tools/tolvan-passwd, run as administrators run it: a line on standard input, the answer in
+// the exit status.
+
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+#ifdef TOLVAN_PASSWD_TOOL
+const std::string kTool = TOLVAN_PASSWD_TOOL;
+#else
+const std::string kTool;
+#endif
+
+class PasswdToolTest : public PasswordTest {
+ protected:
+  void SetUp() override {
+    if (kTool.empty()) GTEST_SKIP() << "tolvan-passwd is not part of this build";
+  }
+  // The tool's exit status for that standard input.
+  int Run(const std::string& option, const std::string& input) {
+    return RunShell("printf '%s' " + ShellQuoted(input) + " | " + kTool + " " + option + " 2>/dev/null");
+  }
+  TScopedEnvironment FastHashes{"TOLVAN_TEST_PBKDF2_ITERATIONS", std::to_string(kTestIterations)};
+};
+
+TEST_F(PasswdToolTest, SetStoresAHashThatCheckAndTheDialogsAccept) {
+  ASSERT_EQ(Run("--set", "Tool Secret ✓\n"), 0);
+  std::string stored = ReadStoredPassword();
+  EXPECT_TRUE(IsHashedPassword(stored)) << stored;
+  EXPECT_NE(stored.find("$1000$"), std::string::npos) << stored;
+  EXPECT_TRUE(PasswordMatches("Tool Secret ✓", stored));
+  EXPECT_EQ(ModeOf(InProfile("control.ini")), 0600u);
+
+  struct TCase {
+    std::string Input;
+    int Status;
+  };
+  const TCase checks[] = {
+      {"Tool Secret ✓\n", 0},
+      {"Tool Secret ✓\r\n", 0},  // a line from a Windows editor
+      {"Tool Secret ✓", 0},      // no line break at the end
+      {"tool secret ✓\n", 1},
+      {"\n", 1},
+      {"Tool Secret ✓\nsecond line\n", 0},
+      {"", 2},  // nothing to check
+  };
+  for (const TCase& c : checks) EXPECT_EQ(Run("--check", c.Input), c.Status) << c.Input;
+
+  ASSERT_EQ(Run("--set", "\n"), 0) << "an empty line removes the password";
+  EXPECT_EQ(ReadStoredPassword(), "");
+  EXPECT_EQ(Run("--check", "\n"), 0);
+  EXPECT_EQ(Run("--check", "x\n"), 1);
+}
+
+TEST_F(PasswdToolTest, CheckAcceptsIndependentHashesAndPlainValues) {
+  if (!HavePython()) GTEST_SKIP() << "python3 with hashlib is not installed";
+  StorePwd(PythonStoredValue("from hashlib", 2000));
+  EXPECT_EQ(Run("--check", "from hashlib\n"), 0);
+  EXPECT_EQ(Run("--check", "from hashlib!\n"), 1);
+
+  ASSERT_EQ(Run("--set", "to hashlib\n"), 0);
+  EXPECT_EQ(PythonVerifies("to hashlib", ReadStoredPassword()), "True");
+
+  StorePwd("Old Plain");
+  EXPECT_EQ(Run("--check", "Old Plain\n"), 0);
+  EXPECT_EQ(Run("--check", "old plain\n"), 1);
+}
+
+TEST_F(PasswdToolTest, BadUseAndUnwritableStoreExitWithTwo) {
+  EXPECT_EQ(RunShell(kTool + " --help >/dev/null"), 0);
+  for (const char* arguments : {"", "--frobnicate", "--set --check", "set"})
+    EXPECT_EQ(RunShell(kTool + " " + arguments + " </dev/null >/dev/null 2>&1"), 2) << arguments;
+
+  StorePwd("kept");
+  {
+    // A profile folder that cannot exist: a plain file stands in its way.
+    WriteWholeFile(Root / "blocker", "");
+    TScopedEnvironment blocked("TOLVAN_CONFIG_DIR", (Root / "blocker" / "profile").string());
+    EXPECT_EQ(RunShell("echo new | " + kTool + " --set 2>" + (Root / "error.txt").string()), 2);
+  }
+  EXPECT_EQ(ReadWholeFile(Root / "error.txt"), "tolvan-passwd: Unable to write to control.ini\n");
+  EXPECT_EQ(ReadStoredPassword(), "kept");
+}
+
+}  // namespace

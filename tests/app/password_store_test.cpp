@@ -1,0 +1,194 @@
+#include <chrono>
+#include <regex>
+
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// What the saver asks for, from control.ini and the system's "ScreenSaveUsePassword".
+TEST_F(PasswordTest, PasswordInForceFollowsTheStoreAndTheSystemSetting) {
+  struct TCase {
+    const char* Label;
+    std::optional<std::string> Pwd;       // nullopt: no control.ini at all
+    std::optional<std::string> Registry;  // values under Control Panel\desktop; nullopt: no file
+    std::string InForce;
+  };
+  const TCase cases[] = {
+      {"no control.ini", std::nullopt, std::nullopt, ""},
+      {"empty PWD", "", std::nullopt, ""},
+      {"no registry file", "secret", std::nullopt, "secret"},
+      {"dword 0 turns the prompt off", "secret", "\"ScreenSaveUsePassword\"=dword:00000000\n", ""},
+      {"dword 1", "secret", "\"ScreenSaveUsePassword\"=dword:00000001\n", "secret"},
+      {"string \"0\"", "secret", "\"ScreenSaveUsePassword\"=\"0\"\n", "secret"},
+      {"value missing", "secret", "\"Other\"=dword:00000000\n", "secret"},
+      {"hex value", "secret", "\"ScreenSaveUsePassword\"=hex:00,00,00,00\n", "secret"},
+  };
+  for (const TCase& c : cases) {
+    std::filesystem::remove(InProfile("control.ini"));
+    std::filesystem::remove(InProfile("registry.reg"));
+    if (c.Pwd) StorePwd(*c.Pwd);
+    if (c.Registry) WriteRegistry(*c.Registry);
+    EXPECT_EQ(PasswordInForce(), c.InForce) << c.Label;
+  }
+}
+
+TEST_F(PasswordTest, UnreadableRegistryLeavesThePromptOn) {
+  StorePwd("secret");
+  const std::string files[] = {"", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel]\n",
+                               "not a registry file at all\n\0\xff"s,
+                               "REGEDIT4\n[HKEY_CURRENT_USER\\Control Panel\\desktop]\n\"ScreenSaveUsePassword\"=dword:zz\n"};
+  for (const std::string& text : files) {
+    WriteWholeFile(InProfile("registry.reg"), text);
+    EXPECT_EQ(PasswordInForce(), "secret") << text;
+  }
+  std::filesystem::remove(InProfile("registry.reg"));
+  std::filesystem::create_directory(InProfile("registry.reg"));
+  EXPECT_EQ(PasswordInForce(), "secret") << "a folder named registry.reg";
+}
+
+TEST_F(PasswordTest, EntriesMatchEachStoredForm) {
+  const std::string hashed = MakeStoredPassword("Secret 1");
+  const std::string unicode = MakeStoredPassword("pässwörd ✓");
+  struct TCase {
+    std::string Entry;
+    std::string Stored;
+    bool Matches;
+  };
+  const TCase cases[] = {
+      {"", "", true},
+      {"x", "", false},
+      {"Secret 1", hashed, true},
+      {"secret 1", hashed, false},
+      {"Secret 1 ", hashed, false},
+      {"", hashed, false},
+      {"pässwörd ✓", unicode, true},
+      {"passwort ✓", unicode, false},
+      {"Plain", "Plain", true},  // written by an older release
+      {"plain", "Plain", false},
+      {"Plai", "Plain", false},
+      {"Plain!", "Plain", false},
+      {"", "Plain", false},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(PasswordMatches(c.Entry, c.Stored), c.Matches) << "'" << c.Entry << "' against " << c.Stored;
+}
+
+TEST_F(PasswordTest, NewValuesAreSaltedHashesWithTheCountInForce) {
+  EXPECT_EQ(MakeStoredPassword(""), "") << "no password is stored as an empty value";
+  const std::regex form("PBKDF2-SHA256\\$1000\\$[0-9a-f]{32}\\$[0-9a-f]{64}");
+  std::string first = MakeStoredPassword("same");
+  std::string second = MakeStoredPassword("same");
+  EXPECT_TRUE(std::regex_match(first, form)) << first;
+  EXPECT_NE(first.substr(0, 52), second.substr(0, 52)) << "the salt must be fresh each time";
+  EXPECT_TRUE(PasswordMatches("same", second));
+
+  SetNewPasswordIterations(0);
+  {
+    TScopedEnvironment none("TOLVAN_TEST_PBKDF2_ITERATIONS", std::nullopt);
+    EXPECT_GE(NewPasswordIterations(), 600000u);
+  }
+  for (const char* ignored : {"0", "-5", "abc", "99999999999"}) {
+    TScopedEnvironment bad("TOLVAN_TEST_PBKDF2_ITERATIONS", ignored);
+    EXPECT_EQ(NewPasswordIterations(), kDefaultNewPasswordIterations) << ignored;
+  }
+  TScopedEnvironment fast("TOLVAN_TEST_PBKDF2_ITERATIONS", "2000");
+  EXPECT_EQ(NewPasswordIterations(), 2000u);
+}
+
+TEST_F(PasswordTest, StoredValueVerifiesWithAnIndependentPbkdf2) {
+  if (!HavePython()) GTEST_SKIP() << "python3 with hashlib is not installed";
+  for (const std::string password : {"Secret 1", "pässwörd ✓", "it's $ \"quoted\""}) {
+    std::string stored = MakeStoredPassword(password);
+    EXPECT_EQ(PythonVerifies(password, stored), "True") << password << " -> " << stored;
+    std::string theirs = PythonStoredValue(password, 1500);
+    EXPECT_TRUE(PasswordMatches(password, theirs)) << theirs;
+    EXPECT_FALSE(PasswordMatches(password + "x", theirs)) << theirs;
+  }
+}
+
+// Values that look almost hashed are plain passwords: nothing derives a key from them, so no
+// planted count can keep the saver busy, and nothing reads past the value.
+TEST_F(PasswordTest, MalformedHashedValuesAreTakenAsPlainText) {
+  const std::string salt(32, 'a');
+  const std::string key(64, 'b');
+  auto hashedWith = [&](const std::string& count, const std::string& s, const std::string& k) {
+    return "PBKDF2-SHA256$" + count + "$" + s + "$" + k;
+  };
+  const std::string notHashed[] = {
+      hashedWith("4294967296", salt, key),
+      hashedWith("99999999999999999999", salt, key),
+      hashedWith(std::to_string(kMaxPasswordIterations + 1), salt, key),
+      hashedWith("0", salt, key),
+      hashedWith("0100", salt, key),
+      hashedWith("-100", salt, key),
+      hashedWith("+100", salt, key),
+      hashedWith("", salt, key),
+      hashedWith("100", std::string(32, 'A'), key),
+      hashedWith("100", std::string(31, 'a') + "g", key),
+      hashedWith("100", std::string(30, 'a'), key),
+      hashedWith("100", std::string(34, 'a'), key),
+      hashedWith("100", salt, std::string(63, 'b')),
+      hashedWith("100", salt, std::string(65, 'b')),
+      hashedWith("100", salt, key) + "$",
+      hashedWith("100", salt, key).substr(1),
+      "pbkdf2-sha256$100$" + salt + "$" + key,
+      "PBKDF2-SHA256$100$" + salt + key,
+      "PBKDF2-SHA256$100",
+      "PBKDF2-SHA256$",
+      hashedWith("100", salt.substr(0, 16) + "\0"s + salt.substr(17), key),
+      std::string(10000, 'x'),
+  };
+  auto started = std::chrono::steady_clock::now();
+  for (const std::string& value : notHashed) {
+    EXPECT_FALSE(IsHashedPassword(value)) << value;
+    EXPECT_FALSE(PasswordCheckIsSlow(value)) << value;
+    EXPECT_TRUE(PasswordMatches(value, value)) << value;
+    EXPECT_FALSE(PasswordMatches("x", value)) << value;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  EXPECT_TRUE(IsHashedPassword(hashedWith(std::to_string(kMaxPasswordIterations), salt, key)));
+  EXPECT_TRUE(PasswordCheckIsSlow(hashedWith(std::to_string(kQuickCheckIterations + 1), salt, key)));
+  EXPECT_FALSE(PasswordCheckIsSlow(hashedWith(std::to_string(kQuickCheckIterations), salt, key)));
+}
+
+// The same through the file: long lines, NUL bytes and a huge count never crash or hang.
+TEST_F(PasswordTest, BadControlIniValuesNeverCrash) {
+  const std::string lines[] = {
+      "PWD=PBKDF2-SHA256$4000000000$" + std::string(32, '0') + "$" + std::string(64, '0'),
+      "PWD=" + std::string(10000, 'y'),
+      "PWD=ab\0cd"s,
+      "PWD=\0"s,
+      "PWD=" + std::string(5000, '\0'),
+      "PWD=\xff\xfe\x80 not UTF-8",
+  };
+  for (const std::string& line : lines) {
+    WriteControlIni("[ScreenSaver.Tolvan]\n" + line + "\n");
+    std::string stored = ReadStoredPassword();
+    EXPECT_LE(stored.size(), 1023u);
+    EXPECT_FALSE(PasswordCheckIsSlow(stored));
+    EXPECT_TRUE(PasswordMatches(stored, stored));
+    EXPECT_FALSE(PasswordMatches("wrong", stored));
+    EXPECT_EQ(PasswordInForce(), stored);
+  }
+}
+
+TEST_F(PasswordTest, AcceptedPlainValueIsStoredHashed) {
+  StorePwd("Old Plain");
+  UpgradePlainPassword("Old Plain", "Old Plain");
+  std::string stored = ReadStoredPassword();
+  EXPECT_TRUE(IsHashedPassword(stored)) << stored;
+  EXPECT_TRUE(PasswordMatches("Old Plain", stored));
+
+  // Another program changed the value since it was read: that value stays.
+  StorePwd("Newer");
+  UpgradePlainPassword("Old Plain", "Old Plain");
+  EXPECT_EQ(ReadStoredPassword(), "Newer");
+  // Hashed and empty values are left alone.
+  StorePwd(stored);
+  UpgradePlainPassword("Old Plain", stored);
+  EXPECT_EQ(ReadStoredPassword(), stored);
+}
+
+}  // namespace

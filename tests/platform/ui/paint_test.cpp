@@ -1,0 +1,227 @@
+// Painting: what a paint message draws and in which order, forms that erase themselves,
+// drawing outside paint messages, and what reaches the screen.
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/RasterOps.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+namespace {
+
+// A form that answers the two messages a screen saver's window answers itself.
+class TSaverLikeForm : public TForm {
+ public:
+  using TForm::TForm;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_ERASEBKGND) {
+      ++Erases;
+      Message.Result = 1;
+      return;
+    }
+    if (Message.Msg == WM_SYSCOMMAND && (Message.WParam & 0xFFF0) == SC_SCREENSAVE) {
+      Message.Result = 1;
+      return;
+    }
+    TForm::WndProc(Message);
+  }
+  int Erases = 0;
+};
+
+void Fill(TCanvas& canvas, const TRect& area, TColor color) {
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(color);
+  canvas.FillRect(area);
+}
+
+}  // namespace
+
+TEST_F(UiTest, AFormThatHandlesEraseBackgroundIsNeverErased) {
+  auto* form = new TSaverLikeForm(&Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 100, 100);
+  form->SetColor(clRed);
+  Fill(form->Canvas(), {0, 0, 100, 100}, clBlue);
+  form->Show();
+  World.RunFor(1);
+  form->Invalidate();
+  World.Expose(*form);
+  World.RunFor(1);
+  EXPECT_EQ(form->Erases, 2);
+  EXPECT_EQ(World.WindowPixel(*form, 50, 50), clBlue);
+}
+
+TEST_F(UiTest, SystemCommandsReachTheFormsHandlerWithAResult) {
+  auto* saver = ShownForm<TSaverLikeForm>();
+  TForm* plain = ShownForm();
+  EXPECT_EQ(SendMessage(saver->Handle(), WM_SYSCOMMAND, SC_SCREENSAVE, 0), 1);
+  EXPECT_EQ(SendMessage(saver->Handle(), WM_SYSCOMMAND, SC_SCREENSAVE | 0x2, 0), 1);
+  EXPECT_EQ(SendMessage(plain->Handle(), WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
+  // Other commands go on to the default handling: SC_CLOSE closes.
+  int asked = 0;
+  saver->OnCloseQuery = [&](TObject*, bool& canClose) {
+    ++asked;
+    canClose = false;
+  };
+  World.SysCommand(*saver, SC_CLOSE);
+  World.RunFor(1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(saver->Visible());
+}
+
+TEST_F(UiTest, APaintMessageErasesThenRunsOnPaintThenPaintsTheControls) {
+  TForm* form = ShownForm(100, 60);
+  form->SetColor(clWhite);
+  auto* label = new TLabel(form);
+  label->SetParent(form);
+  label->SetBounds(10, 10, 40, 20);
+  label->SetAutoSize(false);
+  label->SetColor(clYellow);
+  std::vector<TColor> underOnPaint;
+  form->OnPaint = [&](TObject*) {
+    underOnPaint.push_back(form->Canvas().Pixels(20, 15));
+    Fill(form->Canvas(), {0, 0, 100, 60}, clGreen);  // the label still ends up on top
+  };
+  form->Invalidate();
+  World.RunFor(1);
+  ASSERT_EQ(underOnPaint.size(), 1u);
+  EXPECT_EQ(underOnPaint[0], clWhite);  // erased before OnPaint
+  EXPECT_EQ(World.WindowPixel(*form, 5, 5), clGreen);
+  EXPECT_EQ(World.WindowPixel(*form, 48, 28), clYellow);
+}
+
+TEST_F(UiTest, OnlyTheInvalidAreaIsPainted) {
+  TForm* form = ShownForm(100, 60);
+  Fill(form->Canvas(), {0, 0, 100, 60}, clBlue);
+  World.RunFor(1);
+  form->InvalidateRect({10, 10, 20, 20});
+  World.RunFor(1);
+  EXPECT_EQ(World.WindowPixel(*form, 15, 15), ColorToRGB(clBtnFace));
+  EXPECT_EQ(World.WindowPixel(*form, 25, 25), clBlue);
+}
+
+TEST_F(UiTest, DrawingOnTheFormCanvasOutsidePaintShowsAfterTheMessageAndOnlyThere) {
+  TForm* form = ShownForm(100, 60);
+  World.RunFor(1);
+  auto* timer = new TTimer(form);
+  timer->SetInterval(10);
+  timer->OnTimer = [&](TObject* sender) {
+    static_cast<TTimer*>(sender)->SetEnabled(false);
+    Fill(form->Canvas(), {30, 20, 40, 25}, clRed);
+  };
+  ASSERT_TRUE(World.AdvanceToNextTimer());
+  EXPECT_EQ(World.WindowPixel(*form, 35, 22), clRed);
+  const auto* window = World.Backend().Window(form->Handle());
+  EXPECT_EQ(window->LastDamage, (std::vector<TRect>{{30, 20, 40, 25}}));
+}
+
+TEST_F(UiTest, TheWindowDeviceContextDrawsStraightOntoTheWindow) {
+  auto* form = ShownForm<TSaverLikeForm>(100, 60);
+  auto* timer = new TTimer(form);
+  timer->SetInterval(10);
+  timer->OnTimer = [&](TObject* sender) {
+    static_cast<TTimer*>(sender)->SetEnabled(false);
+    TBitmap rows(100, 5, pf32bit);
+    Fill(rows.Canvas(), {0, 0, 100, 5}, clLime);
+    HDC dc = GetWindowDC(form->Handle());
+    ASSERT_NE(dc, nullptr);
+    BitBlt(*dc, 0, 40, 100, 5, &rows.Canvas(), 0, 0, SRCCOPY);
+    EXPECT_EQ(ReleaseDC(form->Handle(), dc), 1);
+  };
+  World.RunUntil(10);
+  EXPECT_EQ(World.WindowPixel(*form, 50, 42), clLime);
+  EXPECT_EQ(World.ScreenPixel(10 + 50, 10 + 42), clLime);
+  EXPECT_EQ(GetWindowDC(12345), nullptr);
+}
+
+TEST_F(UiTest, AnImageShowsItsPictureAndRepaintsWhenThePictureChanges) {
+  TForm* form = ShownForm(100, 80);
+  auto* image = new TImage(form);
+  image->SetParent(form);
+  image->SetBounds(20, 10, 40, 30);
+  // An empty picture gets a bitmap of the control's size on first use of the canvas.
+  TCanvas& canvas = image->Canvas();
+  EXPECT_EQ(image->Picture().Width(), 40);
+  EXPECT_EQ(image->Picture().Height(), 30);
+  Fill(canvas, {0, 0, 40, 30}, clNavy);
+  World.RunFor(1);
+  EXPECT_EQ(World.WindowPixel(*form, 20, 10), clNavy);
+  EXPECT_EQ(World.WindowPixel(*form, 59, 39), clNavy);
+  EXPECT_EQ(World.WindowPixel(*form, 60, 40), ColorToRGB(clBtnFace));
+  // A change of the picture's pixels invalidates the image.
+  Fill(canvas, {5, 5, 6, 6}, clYellow);
+  World.RunFor(1);
+  EXPECT_EQ(World.WindowPixel(*form, 25, 15), clYellow);
+}
+
+TEST_F(UiTest, AnImagePassesMouseEventsInItsOwnCoordinates) {
+  TForm* form = ShownForm(100, 80);
+  auto* image = new TImage(form);
+  image->SetParent(form);
+  image->SetBounds(20, 10, 40, 30);
+  std::vector<std::string> events;
+  image->OnMouseDown = [&](TObject* sender, TMouseButton button, TShiftState, int32_t x, int32_t y) {
+    EXPECT_EQ(sender, image);
+    events.push_back("down " + std::to_string(int(button)) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
+  image->OnMouseMove = [&](TObject*, TShiftState, int32_t x, int32_t y) {
+    events.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+  };
+  World.MoveOn(*form, 25, 15);
+  World.MoveOn(*form, 5, 5);  // outside the image: the form's
+  World.ClickOn(*form, 59, 39, mbRight);
+  World.RunFor(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"move 5,5", "down 1 39,29"}));
+}
+
+TEST_F(UiTest, AnInvisibleLabelMeasuresTextInItsFont) {
+  // The scene sizes its titles and rule lines this way.
+  TForm* form = new TForm(&Application);
+  struct TCase {
+    int32_t Height;
+    int32_t Expected;
+  };
+  for (const TCase& c : {TCase{-20, 24}, TCase{-33, 38}}) {
+    auto* label = new TLabel(form);
+    label->SetParent(form);
+    label->SetVisible(false);
+    label->Font().SetName("Arial");
+    label->Font().SetHeight(c.Height);
+    label->Font().SetStyle(fsBold);
+    label->SetCaption("TOLVAN");
+    EXPECT_EQ(label->Height(), c.Expected) << "font height " << c.Height;
+    EXPECT_GT(label->Width(), 0);
+    EXPECT_FALSE(label->ParentFont());
+  }
+}
+
+TEST_F(UiTest, LabelsTakeTheirParentsFontAndColourUntilGivenTheirOwn) {
+  TForm* form = ShownForm();
+  form->SetColor(clWhite);
+  form->Font().SetHeight(-16);
+  auto* label = new TLabel(form);
+  label->SetParent(form);
+  label->SetCaption("Hello");
+  EXPECT_EQ(label->Font().Height(), -16);
+  EXPECT_EQ(label->Color(), clWhite);
+  int32_t height = label->Height();
+  form->Font().SetHeight(-11);
+  EXPECT_LT(label->Height(), height);
+  label->Font().SetHeight(-20);
+  form->Font().SetHeight(-11);
+  form->Font().SetHeight(-9);
+  EXPECT_EQ(label->Font().Height(), -20);
+}
+
+TEST_F(UiTest, AWordWrappedLabelBreaksBetweenWordsToFitItsWidth) {
+  TForm* form = ShownForm();
+  auto* label = new TLabel(form);
+  label->SetParent(form);
+  label->SetCaption("one two three four five six seven eight");
+  int32_t oneLine = label->Height();
+  label->SetWidth(60);
+  label->SetWordWrap(true);
+  EXPECT_EQ(label->Width(), 60);
+  EXPECT_GE(label->Height(), 3 * oneLine);
+  EXPECT_EQ(label->Height() % oneLine, 0);
+}

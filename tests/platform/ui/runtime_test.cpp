@@ -1,0 +1,74 @@
+// The command line, the random generator, UpCase and choosing a backend.
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "tests/platform/ui/UiTestSupport.h"
+
+TEST(UiRuntime, ParamStrGivesTheArgumentsAndTheProgramsRealPath) {
+  const char* argv[] = {"ignored", "/s", "1234"};
+  InitProgramArguments(3, argv);
+  EXPECT_EQ(ParamCount(), 2);
+  EXPECT_EQ(ParamStr(1), "/s");
+  EXPECT_EQ(ParamStr(2), "1234");
+  EXPECT_EQ(ParamStr(3), "");
+  EXPECT_EQ(ParamStr(-1), "");
+  char real[PATH_MAX];
+  ASSERT_NE(realpath("/proc/self/exe", real), nullptr);
+  EXPECT_EQ(ParamStr(0), real);
+
+  SetProgramArguments({"/c"}, "/opt/saver/tolvan.scr");
+  EXPECT_EQ(ParamCount(), 1);
+  EXPECT_EQ(ParamStr(0), "/opt/saver/tolvan.scr");
+  SetProgramArguments({});
+  EXPECT_EQ(ParamCount(), 0);
+  EXPECT_EQ(ParamStr(1), "");
+}
+
+TEST(UiRuntime, AFixedSeedMakesRandomRepeatItself) {
+  SetFixedRandomSeed(42);
+  Randomize();
+  std::vector<int32_t> first;
+  for (int i = 0; i < 20; ++i) first.push_back(Random(10));
+  Randomize();
+  std::vector<int32_t> second;
+  for (int i = 0; i < 20; ++i) second.push_back(Random(10));
+  EXPECT_EQ(first, second);
+  for (int32_t value : first) {
+    EXPECT_GE(value, 0);
+    EXPECT_LT(value, 10);
+  }
+  // The classic generator: the seed steps by seed * 0x08088405 + 1 before each value.
+  RandSeed = 0;
+  EXPECT_EQ(Random(1000), 0);
+  EXPECT_EQ(RandSeed, 1u);
+  EXPECT_EQ(Random(0), 0);
+  SetFixedRandomSeed(std::nullopt);
+}
+
+TEST(UiRuntime, UpCaseChangesOnlyAsciiLetters) {
+  const std::pair<char, char> cases[] = {{'s', 'S'}, {'S', 'S'}, {'z', 'Z'}, {'a', 'A'}, {'1', '1'},
+                                         {'/', '/'}, {'{', '{'}, {'`', '`'}, {char(0xE9), char(0xE9)}};
+  for (auto [in, out] : cases) EXPECT_EQ(UpCase(in), out) << int(static_cast<unsigned char>(in));
+}
+
+TEST(UiRuntime, TheBackendIsChosenByNameFromTheEnvironmentOrTheProgram) {
+  RegisterHeadlessBackend();
+  EXPECT_TRUE(IsBackendRegistered("headless"));
+  EXPECT_THROW(SelectBackend("nonesuch"), Exception);
+  unsetenv("TOLVAN_BACKEND");
+  EXPECT_EQ(ChosenBackendName("sdl"), "sdl");
+  setenv("TOLVAN_BACKEND", "headless", 1);
+  EXPECT_EQ(ChosenBackendName("sdl"), "headless");
+  Application.Reset();
+  Application.Initialize();
+  ASSERT_NE(CurrentBackend(), nullptr);
+  EXPECT_STREQ(CurrentBackend()->Name(), "headless");
+  Application.SetTitle("Tolvan Hallbrook Screen Saver");
+  EXPECT_NE(FindWindow(nullptr, "Tolvan Hallbrook Screen Saver"), 0u);
+  unsetenv("TOLVAN_BACKEND");
+  Application.Reset();
+  InstallBackend(nullptr);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// One line of standard input, read without echo when it comes from a terminal.
+
+#include <optional>
+#include <string>
+
+// The line without its line ending; nullopt at end of input before any character. Prompt is
+// written to standard error, and only when standard input is a terminal.
+std::optional<std::string> ReadSecretLine(const char* Prompt);
+
+bool InputIsTerminal();
