@@ -1,5 +1,6 @@
 #include "toolkit/Sprframe.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/Filer.h"
@@ -22,8 +23,17 @@ int& InstanceCount() {
 }
 
 // A frame record may claim any 16-bit size, and each frame read grows the temporary bitmap
-// to about four times its area. Larger claims than this are refused instead of allocated.
-constexpr int64_t kMaxFramePixelsRead = int64_t(1) << 22;
+// to hold two placements of it. A record that would grow it beyond this many pixels (a
+// frame of about 2048 x 2048) is refused instead of allocated.
+constexpr int64_t kMaxTempPixelsForRead = int64_t(1) << 24;
+
+// Whether the temporary bitmap would stay within the limit after growing for w x h.
+bool TempBitmapCanHold(int32_t w, int32_t h) {
+  const TBitmap* temp = TempBitmapSlot().get();
+  const int64_t width = std::max<int64_t>(temp != nullptr ? temp->Width() : 0, 2 * int64_t(w) - 1);
+  const int64_t height = std::max<int64_t>(temp != nullptr ? temp->Height() : 0, 2 * int64_t(h) - 1);
+  return width * height <= kMaxTempPixelsForRead;
+}
 
 // Puts a strip canvas into a known state for the list's own copies (a user may have drawn
 // into the strips with other settings) and gives the user's settings back afterwards.
@@ -178,7 +188,7 @@ void TFrame::ReadData(TStream& Stream) {
   FrameWidth_ = Stream.ReadLE<int16_t>();
   FrameHeight_ = Stream.ReadLE<int16_t>();
   if (FrameList_ == nullptr) throw EFrame("Frame.ReadData: no FrameList");
-  if (int64_t(FrameWidth_) * FrameHeight_ > kMaxFramePixelsRead) {
+  if (!TempBitmapCanHold(FrameWidth_, FrameHeight_)) {
     throw EFrame("Frame.ReadData: frame size " + std::to_string(FrameWidth_) + " x " +
                  std::to_string(FrameHeight_) + " is too large");
   }

@@ -96,6 +96,17 @@ bool TApplication::ServeTimer() {
   return true;
 }
 
+namespace {
+
+// The title, or the program's file name while it has none, as the classic boxes show it.
+std::string BoxCaption(const std::string& title) {
+  if (!title.empty()) return title;
+  std::string path = ParamStr(0);
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+}  // namespace
+
 template <class F>
 void TApplication::Guarded(TObject* Sender, F&& Action) {
   try {
@@ -276,19 +287,7 @@ void TApplication::ShowException(const std::exception& E) {
   std::string message = E.what();
   // The classic box ends a sentence that does not end in punctuation with a full stop.
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
-  std::string caption = Title_;
-  if (caption.empty()) {
-    caption = ParamStr(0);
-    caption = caption.substr(caption.find_last_of('/') + 1);
-  }
-  MessageBox(message, caption, MB_OK | MB_ICONSTOP);
+  MessageBox(message, BoxCaption(Title_), MB_OK | MB_ICONSTOP);
 }
 
-void ShowMessage(const std::string& Text) {
-  std::string caption = Application.Title();
-  if (caption.empty()) {
-    caption = ParamStr(0);
-    caption = caption.substr(caption.find_last_of('/') + 1);
-  }
-  Application.MessageBox(Text, caption, MB_OK);
-}
+void ShowMessage(const std::string& Text) { Application.MessageBox(Text, BoxCaption(Application.Title()), MB_OK); }

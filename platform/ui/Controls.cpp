@@ -101,9 +101,9 @@ void TControl::SetEnabled(bool Value) {
 }
 
 void TControl::SetColor(TColor Value) {
-  ParentColor_ = false;
   if (Value == Color_) return;
   Color_ = Value;
+  ParentColor_ = false;
   ColorChanged();
 }
 

@@ -22,22 +22,18 @@ TBitmap& TPicture::Bitmap() {
 }
 
 void TPicture::Assign(const TPersistent* Source) {
+  if (auto* picture = dynamic_cast<const TPicture*>(Source)) {
+    Source = picture->Graphic();
+  } else if (Source != nullptr && dynamic_cast<const TBitmap*>(Source) == nullptr) {
+    TPersistent::Assign(Source);  // raises the platform's "Cannot assign" error
+    return;
+  }
   if (Source == nullptr) {
     SetGraphic(nullptr);
     return;
   }
-  const TBitmap* bitmap = dynamic_cast<const TBitmap*>(Source);
-  if (auto* picture = dynamic_cast<const TPicture*>(Source)) bitmap = picture->Graphic();
-  if (bitmap == nullptr && dynamic_cast<const TPicture*>(Source) != nullptr) {
-    SetGraphic(nullptr);
-    return;
-  }
-  if (bitmap == nullptr) {
-    TPersistent::Assign(Source);
-    return;
-  }
   auto copy = std::make_unique<TBitmap>();
-  copy->Assign(bitmap);
+  copy->Assign(Source);
   SetGraphic(std::move(copy));
 }
 

@@ -114,7 +114,6 @@ class TEdit : public TWinControl {
   int SelLength_ = 0;
   int Caret_ = 0;      // SelStart_ or SelStart_ + SelLength_
   int32_t Scroll_ = 0; // pixels of text scrolled out on the left
-  bool EnteredByMouse_ = false;
 };
 
 class TButton : public TWinControl {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/PasswordStore.h"
 #include "tests/platform/system/SettingsTestSupport.h"
@@ -61,22 +63,40 @@ inline std::string ShellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
-// "True" when python's hashlib derives the stored key from the password's UTF-8 bytes.
-inline std::string PythonVerifies(const std::string& password, const std::string& stored) {
+// One line per pair: "True" when python's hashlib derives the stored key from the
+// password's UTF-8 bytes. Python starts slowly on a busy machine, so one run checks all.
+inline std::string PythonVerifies(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::string arguments;
+  for (const auto& [password, stored] : pairs) arguments += " " + ShellQuoted(password) + " " + ShellQuoted(stored);
   return ShellOutput(
       "python3 -c 'import hashlib,sys\n"
-      "word, n, salt, key = sys.argv[2].split(\"$\")\n"
-      "print(word == \"PBKDF2-SHA256\" and hashlib.pbkdf2_hmac(\"sha256\", sys.argv[1].encode(), "
-      "bytes.fromhex(salt), int(n)).hex() == key)' " +
-      ShellQuoted(password) + " " + ShellQuoted(stored));
+      "for password, stored in zip(sys.argv[1::2], sys.argv[2::2]):\n"
+      "  word, n, salt, key = (stored.split(\"$\") + [\"\"] * 4)[:4]\n"
+      "  print(word == \"PBKDF2-SHA256\" and hashlib.pbkdf2_hmac(\"sha256\", password.encode(), "
+      "bytes.fromhex(salt), int(n)).hex() == key)'" +
+      arguments);
+}
+inline std::string PythonVerifies(const std::string& password, const std::string& stored) {
+  return PythonVerifies({{password, stored}});
 }
 
-// A stored value made by python's hashlib, with its own salt.
-inline std::string PythonStoredValue(const std::string& password, int iterations) {
-  return ShellOutput(
+// Stored values made by python's hashlib, each with its own salt, one per password.
+inline std::vector<std::string> PythonStoredValues(const std::vector<std::string>& passwords, int iterations) {
+  std::string arguments;
+  for (const std::string& password : passwords) arguments += " " + ShellQuoted(password);
+  std::string output = ShellOutput(
       "python3 -c 'import hashlib,os,sys\n"
-      "salt = os.urandom(16)\n"
-      "key = hashlib.pbkdf2_hmac(\"sha256\", sys.argv[1].encode(), salt, int(sys.argv[2]))\n"
-      "print(\"PBKDF2-SHA256$%s$%s$%s\" % (sys.argv[2], salt.hex(), key.hex()))' " +
-      ShellQuoted(password) + " " + std::to_string(iterations));
+      "n = int(sys.argv[1])\n"
+      "for password in sys.argv[2:]:\n"
+      "  salt = os.urandom(16)\n"
+      "  key = hashlib.pbkdf2_hmac(\"sha256\", password.encode(), salt, n)\n"
+      "  print(\"PBKDF2-SHA256$%d$%s$%s\" % (n, salt.hex(), key.hex()))' " +
+      std::to_string(iterations) + arguments);
+  std::vector<std::string> values;
+  for (size_t start = 0, end; start < output.size(); start = end + 1) {
+    end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    values.push_back(output.substr(start, end - start));
+  }
+  return values;
 }

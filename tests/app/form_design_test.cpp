@@ -27,8 +27,12 @@ void ExpectDesign(TForm& form, const char* caption, int32_t clientWidth, int32_t
     EXPECT_EQ(control->BoundsRect(), c.Bounds) << c.Name;
     EXPECT_EQ(control->Font().Name(), "MS Sans Serif") << c.Name;
     EXPECT_EQ(control->Font().Height(), -11) << c.Name;
-    if (c.Caption != nullptr) EXPECT_EQ(control->Caption(), c.Caption) << c.Name;
-    if (auto* edit = dynamic_cast<TEdit*>(control)) EXPECT_EQ(edit->PasswordChar(), '*') << c.Name;
+    if (c.Caption != nullptr) {
+      EXPECT_EQ(control->Caption(), c.Caption) << c.Name;
+    }
+    if (auto* edit = dynamic_cast<TEdit*>(control)) {
+      EXPECT_EQ(edit->PasswordChar(), '*') << c.Name;
+    }
     if (c.TabOrder >= 0) {
       auto* windowed = dynamic_cast<TWinControl*>(control);
       ASSERT_NE(windowed, nullptr) << c.Name;

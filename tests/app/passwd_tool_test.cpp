@@ -54,7 +54,7 @@ TEST_F(PasswdToolTest, SetStoresAHashThatCheckAndTheDialogsAccept) {
 
 TEST_F(PasswdToolTest, CheckAcceptsIndependentHashesAndPlainValues) {
   if (!HavePython()) GTEST_SKIP() << "python3 with hashlib is not installed";
-  StorePwd(PythonStoredValue("from hashlib", 2000));
+  StorePwd(PythonStoredValues({"from hashlib"}, 2000).at(0));
   EXPECT_EQ(Run("--check", "from hashlib\n"), 0);
   EXPECT_EQ(Run("--check", "from hashlib!\n"), 1);
 

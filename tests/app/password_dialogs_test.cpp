@@ -99,7 +99,9 @@ TEST_F(ChangePasswordTest, OkNeedsEqualNewTextsAndStoresTheirHash) {
   EXPECT_TRUE(PasswordMatches("New pass", stored));
   EXPECT_EQ(d->StoredPassword, stored);
   EXPECT_EQ(d->txtNew1->Text(), "") << "what was typed is wiped once the dialog is done";
-  if (HavePython()) EXPECT_EQ(PythonVerifies("New pass", stored), "True") << stored;
+  if (HavePython()) {
+    EXPECT_EQ(PythonVerifies("New pass", stored), "True") << stored;
+  }
 }
 
 TEST_F(ChangePasswordTest, OkWithBothNewFieldsEmptyRemovesThePassword) {
@@ -129,6 +131,7 @@ TEST_F(ChangePasswordTest, CancelLeavesThePasswordAndSaysSo) {
     EXPECT_EQ(Boxes.Shown, std::vector<TShownBox>{kNotChanged}) << byMouse;
     EXPECT_FALSE(d->Visible());
     EXPECT_EQ(ControlIni(), before);
+    delete d;  // the next one takes the same name
   }
 }
 
@@ -258,18 +261,18 @@ TEST_F(ChangePasswordTest, ExecuteStartsEmptyEachTimeAndKeepsTheStoredValue) {
 
 class PasswordPromptTest : public PasswordDialogTest {
  protected:
-  // AskPassword with a prompt of its own, after Script has queued the input, noting the
-  // cursor while the prompt is up.
+  // AskPassword with a prompt of its own; Script queues the input once the prompt is up.
+  // Notes the cursor while the prompt is up.
   int Ask(const std::string& expected, const std::function<void(TfrmPassword&)>& script) {
     auto* prompt = NewForm<TfrmPassword>(&Application);
     EXPECT_EQ(prompt->FormStyle(), fsStayOnTop);
     Screen.SetCursor(crNone);  // as the saver has it
     CursorWhileUp.clear();
     TTicker probe([&] {
-      if (Application.ModalForm() == prompt) CursorWhileUp.push_back(Screen.Cursor());
+      if (Application.ModalForm() != prompt) return;
+      if (CursorWhileUp.empty()) script(*prompt);
+      CursorWhileUp.push_back(Screen.Cursor());
     });
-    World.Wait(20);
-    script(*prompt);
     int result = AskPassword(prompt, expected);
     EXPECT_EQ(Screen.Cursor(), crNone);
     EXPECT_FALSE(World.CursorVisible());

@@ -99,12 +99,17 @@ TEST_F(PasswordTest, NewValuesAreSaltedHashesWithTheCountInForce) {
 
 TEST_F(PasswordTest, StoredValueVerifiesWithAnIndependentPbkdf2) {
   if (!HavePython()) GTEST_SKIP() << "python3 with hashlib is not installed";
-  for (const std::string password : {"Secret 1", "pässwörd ✓", "it's $ \"quoted\""}) {
-    std::string stored = MakeStoredPassword(password);
-    EXPECT_EQ(PythonVerifies(password, stored), "True") << password << " -> " << stored;
-    std::string theirs = PythonStoredValue(password, 1500);
-    EXPECT_TRUE(PasswordMatches(password, theirs)) << theirs;
-    EXPECT_FALSE(PasswordMatches(password + "x", theirs)) << theirs;
+  const std::vector<std::string> passwords = {"Secret 1", "pässwörd ✓", "it's $ \"quoted\""};
+  std::vector<std::pair<std::string, std::string>> ours;
+  for (const std::string& password : passwords) ours.emplace_back(password, MakeStoredPassword(password));
+  ours.emplace_back("wrong", MakeStoredPassword("right"));
+  EXPECT_EQ(PythonVerifies(ours), "True\nTrue\nTrue\nFalse");
+
+  std::vector<std::string> theirs = PythonStoredValues(passwords, 1500);
+  ASSERT_EQ(theirs.size(), passwords.size());
+  for (size_t i = 0; i < passwords.size(); ++i) {
+    EXPECT_TRUE(PasswordMatches(passwords[i], theirs[i])) << theirs[i];
+    EXPECT_FALSE(PasswordMatches(passwords[i] + "x", theirs[i])) << theirs[i];
   }
 }
 

@@ -62,6 +62,7 @@ class SpriteScene : public ::testing::Test {
     Form->SetColor(clWhite);
     Form->SetBounds(0, 0, 100, 60);
     Box = new TRecordingBox(Form);
+    Box->SetName("sbBackground");
     Box->SetParent(Form);
     Box->SetBounds(kBoxLeft, kBoxTop, 80, 50);
     Box->Picture().SetGraphic(Picture(Fill(80, 50, 'g')));

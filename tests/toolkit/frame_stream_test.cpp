@@ -274,19 +274,31 @@ TEST_F(StoredList, RectanglesOutsideTheStripStayInsideIt) {
   }
 }
 
+// Records may claim any size; one that would grow the shared temporary bitmap past what a
+// frame stream can sensibly need is refused, also when two records grow it in turn.
 TEST(FrameListStream, OversizedFrameRecordIsRefused) {
-  TBytes b;
-  b.I16(1);
-  Record(b, "huge", 0, 0, 32767, 32767).I32(0);
-  TFrameList list;
-  TMemoryStream stream(b.Data);
-  try {
-    list.ReadData(stream);
-    FAIL() << "no error";
-  } catch (const EFrame& e) {
-    EXPECT_STREQ(e.what(), "Frame.ReadData: frame size 32767 x 32767 is too large");
+  struct Case {
+    std::vector<std::pair<int16_t, int16_t>> sizes;
+    const char* message;
+  } cases[] = {
+      {{{32767, 32767}}, "Frame.ReadData: frame size 32767 x 32767 is too large"},
+      {{{30580, -5}, {-5, 19778}}, "Frame.ReadData: frame size -5 x 19778 is too large"},
+  };
+  for (const Case& c : cases) {
+    TBytes b;
+    b.I16(int16_t(c.sizes.size()));
+    for (const auto& [w, h] : c.sizes) Record(b, "huge", 0, 0, w, h);
+    b.I32(0);
+    TFrameList list;
+    TMemoryStream stream(b.Data);
+    try {
+      list.ReadData(stream);
+      ADD_FAILURE() << "no error";
+    } catch (const EFrame& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    EXPECT_EQ(list.Count(), int(c.sizes.size()) - 1);
   }
-  EXPECT_EQ(list.Count(), 0);
 }
 
 TEST(FrameListStream, FrameReadsAndWritesItsOwnRecord) {

@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Runtime.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Utf8.h"
 
@@ -24,6 +25,8 @@ uint16_t KeyOfCharacter(char32_t c) {
 THeadlessWorld::THeadlessWorld(int32_t ScreenWidth, int32_t ScreenHeight) {
   Application.Reset();
   Screen.Reset();
+  // The same script must give the same pixels, whatever the program draws at random.
+  SetFixedRandomSeed(0);
   auto backend = std::make_unique<THeadlessBackend>(ScreenWidth, ScreenHeight);
   Backend_ = backend.get();
   InstallBackend(std::move(backend));
@@ -32,6 +35,7 @@ THeadlessWorld::THeadlessWorld(int32_t ScreenWidth, int32_t ScreenHeight) {
 THeadlessWorld::~THeadlessWorld() {
   Application.Reset();
   Screen.Reset();
+  SetFixedRandomSeed(std::nullopt);
   InstallBackend(nullptr);
 }
 

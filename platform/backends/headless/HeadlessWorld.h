@@ -12,7 +12,8 @@
 //
 // Only one world exists at a time. It resets Application and Screen when it starts and
 // again when it ends, freeing every form the application owns; forms owned elsewhere must be
-// freed before the world.
+// freed before the world. While it lives Randomize takes the fixed seed 0 (a test may set
+// another with SetFixedRandomSeed), so the same script gives the same pixels.
 
 #include <cstdint>
 #include <memory>

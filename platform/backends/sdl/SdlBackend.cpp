@@ -8,6 +8,7 @@
 
 #include "platform/backends/sdl/QuitSignals.h"
 #include "platform/backends/sdl/SdlKeyMap.h"
+#include "platform/backends/sdl/X11ErrorFilter.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/system/InstanceClaim.h"
 #include "platform/ui/Utf8.h"
@@ -18,8 +19,11 @@ namespace {
 constexpr int64_t kLongestWaitMs = 60 * 60 * 1000;
 
 // Only drivers that show windows on a desktop; SDL would otherwise fall back to an
-// off-screen driver and run invisibly when there is no display. Wayland only when its
-// display is named, because its client library complains on stderr when it finds none.
+// off-screen driver and run invisibly when there is no display. X11 first, XWayland
+// included: its window surfaces are shared-memory images updated by the damaged
+// rectangles, while SDL's Wayland driver has only the texture path that uploads the whole
+// window. Wayland only when its display is named, because its client library complains on
+// stderr when it finds none.
 std::string DesktopVideoDrivers() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (wayland != nullptr && *wayland != '\0') ? "x11,wayland" : "x11";
@@ -31,10 +35,7 @@ void SetHints() {
   SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
   SDL_SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0", SDL_HINT_OVERRIDE);
   // The rest are defaults that the environment may change, for measuring or for a desktop
-  // that needs it. Window surfaces through a texture would upload far more than what
-  // changed (Mesa draws GL in software under many X servers); plain image puts of the
-  // damaged rectangles are the cheapest path.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // that needs it.
   // SDL would keep the desktop's screen saver off as long as it runs; only the saver's own
   // window should, and only while the flag is set.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -118,6 +119,13 @@ TSdlBackend::TSdlBackend() {
     std::string reason = SDL_GetError();
     SDL_Quit();
     throw EDisplayUnavailable(NoDisplayReason(reason));
+  }
+  // On X11 a window surface through a texture would upload far more than what changed, and
+  // Mesa often draws that GL in software; plain image puts of the damaged rectangles cost a
+  // fraction. Other drivers have no surface but the texture one.
+  if (VideoDriver() == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    InstallX11ErrorFilter();
   }
   SDL_StartTextInput();
   QuitEventType_ = SDL_RegisterEvents(1);
@@ -235,10 +243,12 @@ void TSdlBackend::ShowAndFocus(TWindowHandle Handle, TWindow& Window) {
   MoveFocus(Handle);
 }
 
+// Other instances find the program by its window titles too. The application's claim
+// covers a window of the same title, so that the claim outlives the window.
 void TSdlBackend::ClaimTitle(TWindow& Window) {
   Window.Claim.reset();
-  // A title the program already holds (its application title) needs no second claim.
-  if (!Window.Params.Title.empty()) Window.Claim = TInstanceClaim::Claim(Window.Params.Title);
+  const std::string& title = Window.Params.Title;
+  if (!title.empty() && title != ApplicationTitle_) Window.Claim = TInstanceClaim::Claim(title);
 }
 
 void TSdlBackend::DestroyWindow(TWindowHandle Window) {
@@ -493,6 +503,8 @@ void TSdlBackend::SetApplicationTitle(const std::string& Title) {
   if (Title == ApplicationTitle_) return;
   ApplicationTitle_ = Title;
   ApplicationClaim_.reset();
+  // Windows give up a claim on the new title and take one on the old.
+  for (auto& [handle, window] : Windows_) ClaimTitle(window);
   if (!Title.empty()) ApplicationClaim_ = TInstanceClaim::Claim(Title);
 }
 

@@ -72,7 +72,8 @@ class TSdlBackend : public TBackend {
   void ResetPresentStats() { Stats_ = {}; }
   // SDL's video driver: "x11", "wayland", ...
   std::string VideoDriver() const;
-  // True while the window holds the keyboard grab on the display (not merely asked for it).
+  // True while SDL holds the keyboard grab for the window: it asked for the grab and has the
+  // focus, which is when SDL grabs the display's keyboard.
   bool HoldsKeyboardGrab(TWindowHandle Window) const;
   // The window that has the keyboard as far as the program is concerned.
   TWindowHandle FocusWindow() const { return Focus_; }

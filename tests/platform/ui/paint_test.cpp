@@ -225,3 +225,58 @@ TEST_F(UiTest, AWordWrappedLabelBreaksBetweenWordsToFitItsWidth) {
   EXPECT_GE(label->Height(), 3 * oneLine);
   EXPECT_EQ(label->Height() % oneLine, 0);
 }
+
+TEST_F(UiTest, ControlsOnAPanelLieAtThePanelsOffset) {
+  TForm* form = ShownForm(120, 80);
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(20, 20, 60, 40);
+  auto* image = new TImage(form);
+  image->SetParent(panel);
+  image->SetBounds(5, 5, 10, 10);
+  Fill(image->Canvas(), {0, 0, 10, 10}, clMaroon);
+  std::vector<std::string> downs;
+  image->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int32_t x, int32_t y) {
+    downs.push_back(std::to_string(x) + "," + std::to_string(y));
+  };
+  World.ClickOn(*form, 26, 27);
+  World.RunFor(1);
+  EXPECT_EQ(downs, (std::vector<std::string>{"1,2"}));
+  EXPECT_EQ(World.WindowPixel(*form, 25, 25), clMaroon);
+  EXPECT_EQ(World.WindowPixel(*form, 20, 20), clWhite);  // the panel's raised bevel
+}
+
+TEST(UiDeterminism, TheSameScriptGivesTheSamePixels) {
+  auto run = [] {
+    THeadlessWorld world(200, 150);
+    auto* form = new TForm(&Application);
+    form->SetCaption("Same");
+    form->SetBorderStyle(bsDialog);
+    form->SetPosition(poScreenCenter);
+    form->SetClientWidth(150);
+    form->SetClientHeight(60);
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(8, 8, 100, 21);
+    auto* timer = new TTimer(form);
+    timer->SetInterval(30);
+    Randomize();
+    timer->OnTimer = [form](TObject*) {
+      int32_t x = Random(150);
+      int32_t y = 35 + Random(25);
+      form->Canvas().SetPixels(x, y, clRed);
+    };
+    form->Show();
+    world.Type("abc");
+    world.Wait(100);
+    world.Key(VK_LEFT, ssShift);
+    world.RunUntil(1000);
+    return world.ScreenPixels();
+  };
+  std::unique_ptr<TBitmap> first = run();
+  std::unique_ptr<TBitmap> second = run();
+  ASSERT_EQ(first->Width(), second->Width());
+  for (int32_t y = 0; y < first->Height(); ++y)
+    for (int32_t x = 0; x < first->Width(); ++x)
+      ASSERT_EQ(first->PixelColor(x, y), second->PixelColor(x, y)) << x << "," << y;
+}

@@ -47,6 +47,7 @@ class SdlDisplayTest : public ::testing::Test {
   void SetUp() override {
     if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
     if (FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+    if (FindProgram("xwd").empty()) GTEST_SKIP() << "xwd is not installed";
     ASSERT_TRUE(Server->Running()) << "no free display number for Xvfb";
   }
 
@@ -87,6 +88,9 @@ class SdlDisplayTest : public ::testing::Test {
 TXvfb* SdlDisplayTest::Server = nullptr;
 
 TEST_F(SdlDisplayTest, FullScreenWindowShowsItsPictureHoldsTheGrabAndEndsOnAKey) {
+#ifndef X11_GRAB_CHECK
+  std::printf("the X11 grab and cursor checks are not built (no Xlib or XFixes headers)\n");
+#endif
   TChild probe({DISPLAY_PROBE, "window"}, Display());
   auto screen = probe.WaitForLine("screen", 10s);
   ASSERT_TRUE(screen) << Joined(probe.Lines());
@@ -99,7 +103,7 @@ TEST_F(SdlDisplayTest, FullScreenWindowShowsItsPictureHoldsTheGrabAndEndsOnAKey)
 #ifdef X11_GRAB_CHECK
   std::string grabs;
   ASSERT_EQ(RunProgram({X11_GRAB_CHECK}, Display(), 10s, &grabs), 0) << grabs;
-  EXPECT_EQ(grabs, "keyboard AlreadyGrabbed pointer AlreadyGrabbed\n");
+  EXPECT_EQ(grabs, "keyboard AlreadyGrabbed pointer AlreadyGrabbed cursor hidden\n");
 #endif
 
   auto shot = Screenshot();
@@ -211,6 +215,26 @@ TEST_F(SdlDisplayTest, KeyThatOpensThePromptDoesNotReachIt) {
   EXPECT_TRUE(HasLine(lines, "prompt keydown 89")) << Joined(probe->Lines());
   EXPECT_TRUE(HasLine(lines, "prompt char 121")) << Joined(probe->Lines());
   EXPECT_FALSE(HasLine(lines, "saver expose")) << Joined(probe->Lines());
+}
+
+// Another instance finds the program by its application title while it runs, and not once
+// it has been killed without a chance to clean up.
+TEST_F(SdlDisplayTest, OtherProcessesFindTheApplicationTitleUntilTheProgramDies) {
+  const std::string title = "Tolvan Probe " + std::to_string(getpid());
+  auto find = [&](const std::string& wanted) {
+    std::string output;
+    EXPECT_EQ(RunProgram({DISPLAY_PROBE, "find", wanted}, Display(), 10s, &output), 0) << output;
+    return output;
+  };
+  EXPECT_EQ(find(title), "found 0\n");
+  auto holder = std::make_unique<TChild>(std::vector<std::string>{DISPLAY_PROBE, "title", title},
+                                         Display());
+  ASSERT_TRUE(holder->WaitForLine("ready", 10s)) << Joined(holder->Lines());
+  EXPECT_EQ(find(title), "found 1\n");
+  EXPECT_EQ(find(title + " "), "found 0\n");
+  holder->Signal(SIGKILL);
+  EXPECT_EQ(holder->Wait(10s), 128 + SIGKILL);
+  EXPECT_EQ(find(title), "found 0\n");
 }
 
 TEST(SdlNoDisplayTest, GivesOneErrorLineAndANonZeroExit) {

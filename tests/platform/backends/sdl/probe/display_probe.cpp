@@ -10,11 +10,14 @@
 //
 // Every mode gives up after 10 s without input.
 //   display_probe animate S a small animation for S seconds, for CPU measurements
+//   display_probe title T   as keys, with the application title T
+//   display_probe find T    says whether FindWindow sees a window or program titled T
 //
 // Without a display it prints one error line and exits with 1.
 
 #include <time.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,8 +39,12 @@ int64_t MonotonicMs() {
   return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-void Say(const char* format, auto... values) {
-  std::printf(format, values...);
+// One line to the caller, at once: it waits for these lines.
+__attribute__((format(printf, 1, 2))) void Say(const char* format, ...) {
+  va_list values;
+  va_start(values, format);
+  std::vprintf(format, values);
+  va_end(values);
   std::printf("\n");
   std::fflush(stdout);
 }
@@ -242,6 +249,12 @@ int main(int argc, char** argv) {
   }
   auto& sdl = static_cast<TSdlBackend&>(*CurrentBackend());
   int result = 0;
+  if (mode == "find") {
+    Say("found %d", sdl.FindWindow(argc > 2 ? argv[2] : "") != 0 ? 1 : 0);
+    InstallBackend(nullptr);
+    return 0;
+  }
+  if (mode == "title") sdl.SetApplicationTitle(argc > 2 ? argv[2] : "");
   {
     TProbe probe(sdl);
     probe.OpenSaverWindow();

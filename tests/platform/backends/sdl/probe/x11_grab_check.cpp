@@ -1,7 +1,9 @@
 // Asks the X server for the keyboard and the pointer as another client would and says
-// whether someone else holds them: "keyboard AlreadyGrabbed pointer AlreadyGrabbed".
+// whether someone else holds them, and whether the cursor under the pointer shows:
+// "keyboard AlreadyGrabbed pointer AlreadyGrabbed cursor hidden".
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <cstdio>
 
@@ -18,6 +20,19 @@ const char* GrabResultName(int result) {
   }
 }
 
+// A cursor whose every pixel is fully transparent is no cursor at all.
+const char* CursorState(Display* display) {
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(display, &event, &error)) return "unknown";
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (image == nullptr) return "unknown";
+  bool visible = false;
+  for (int i = 0; i < image->width * image->height; ++i)
+    if ((image->pixels[i] >> 24) != 0) visible = true;
+  XFree(image);
+  return visible ? "shown" : "hidden";
+}
+
 }  // namespace
 
 int main() {
@@ -32,7 +47,8 @@ int main() {
                              GrabModeAsync, None, None, CurrentTime);
   if (keyboard == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
   if (pointer == GrabSuccess) XUngrabPointer(display, CurrentTime);
-  std::printf("keyboard %s pointer %s\n", GrabResultName(keyboard), GrabResultName(pointer));
+  std::printf("keyboard %s pointer %s cursor %s\n", GrabResultName(keyboard),
+              GrabResultName(pointer), CursorState(display));
   XCloseDisplay(display);
   return 0;
 }

@@ -1,0 +1,34 @@
+// tolvan-saver: the screen saver program. The switch (/s, /c, /a, /p) chooses the mode; see
+// app/Program.h.
+
+#include <cstdio>
+
+#include "app/Program.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Runtime.h"
+#ifdef TOLVAN_HAVE_SDL
+#include "platform/backends/sdl/SdlBackend.h"
+#endif
+
+int main(int argc, char** argv) {
+  InitProgramArguments(argc, argv);
+  RegisterHeadlessBackend();
+#ifdef TOLVAN_HAVE_SDL
+  RegisterSdlBackend();
+  Application.SetDefaultBackend("sdl");
+#else
+  Application.SetDefaultBackend("headless");
+#endif
+  try {
+    return RunProgram();
+#ifdef TOLVAN_HAVE_SDL
+  } catch (const EDisplayUnavailable& e) {
+    std::fprintf(stderr, "tolvan-saver: %s\n", e.what());
+    return 1;
+#endif
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tolvan-saver: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The program entry: one switch on the command line chooses which windows exist.
+//
+//   S, D          the full-screen saver
+//   C, none       the about dialog, with the change-password dialog behind its button
+//   A             the change-password dialog alone
+//   anything else (the preview switch P among them): nothing; the program ends at once
+//
+// A second instance of any mode ends at once.
+
+#include <string>
+
+class TForm;
+class TfrmChangePassword;
+
+// The mode character of the first argument: the second character upper-cased when the
+// argument has two or more ("/s", "-S" and "xs" all give 'S'), a one-character argument as it
+// stands ("s" stays 's'), 0 for an empty one.
+char SwitchOf(const std::string& Argument);
+
+// Everything before the message loop: seeds the random generator, initialises the
+// application, ends at once beside a running instance, sets the title and creates the
+// windows of the mode. The arguments come from ParamCount and ParamStr. Returns whether a
+// main window was made; without one there is nothing to run.
+bool StartProgram();
+
+// StartProgram, then the message loop until the program ends. The exit code, always 0.
+int RunProgram();
+
+// The global window references (frmScreensaver is in Tolvmain.h); each is set when its
+// window is made, and all are cleared when StartProgram begins.
+extern TForm* frmAbout;
+extern TfrmChangePassword* frmChangePassword;

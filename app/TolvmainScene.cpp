@@ -1,0 +1,94 @@
+// The still part of the scene: marble, titles and the red rule line, drawn once into the
+// sprite box's background picture when the window is shown.
+
+#include "app/Tolvmain.h"
+#include "platform/graphics/RasterOps.h"
+
+int32_t RuleTop = 0;
+int32_t RuleBottom = 0;
+int32_t SlotCount = 0;
+int32_t TopMargin = 32;
+
+void ResetSaverLayout() {
+  RuleTop = 0;
+  RuleBottom = 0;
+  SlotCount = 0;
+  TopMargin = 32;
+}
+
+namespace {
+
+constexpr TColor kRuleLineColor = RGB(215, 0, 0);
+constexpr int32_t kEdgeGap = 8;
+
+}  // namespace
+
+void TfrmScreensaver::ComposeBackground() {
+  TileMarble();
+
+  const int32_t labelHeight = lblStaticFont->Height();
+  const int32_t logoBottom = spriteLogo->GetY() + spriteLogo->GetHeight();
+  const int32_t titleRow = logoBottom - labelHeight + 3;
+  const int32_t titleLeft = spriteLogo->GetX() + spriteLogo->GetWidth() + kEdgeGap;
+  DrawTitle(-kEdgeGap, titleRow, "Varden Roll Division Europe", clBlue);
+  DrawTitle(titleLeft, titleRow, "HALLBROOK", clRed);
+  DrawTitle(titleLeft, titleRow - lblStaticFont->Height() + 4, "TOLVAN", clRed);
+
+  const int32_t lineY = logoBottom + kEdgeGap;
+  DrawRedLine(lineY);
+  // A 480-line screen has no room to spare between the red line and the first slot.
+  if (sbBackground->Height() == 480) TopMargin = 0;
+  RuleTop = lineY + TopMargin;
+
+  CleanBackground->SetWidth(sbBackground->Width());
+  CleanBackground->SetHeight(sbBackground->Height());
+  CleanBackground->Assign(&BackgroundPicture());
+}
+
+void TfrmScreensaver::TileMarble() {
+  TBitmap& marble = imgMarble->Picture().Bitmap();
+  const int32_t tileWidth = marble.Width();
+  const int32_t tileHeight = marble.Height();
+  if (tileWidth <= 0 || tileHeight <= 0) return;
+  TCanvas& canvas = BackgroundPicture().Canvas();
+  const int32_t columns = sbBackground->Width() / tileWidth + 1;
+  const int32_t rows = sbBackground->Height() / tileHeight + 1;
+  for (int32_t column = 0; column < columns; ++column) {
+    for (int32_t row = 0; row < rows; ++row) {
+      BitBlt(canvas, column * tileWidth, row * tileHeight, tileWidth, tileHeight, &marble.Canvas(), 0, 0,
+             SRCCOPY);
+    }
+  }
+}
+
+void TfrmScreensaver::DrawRedLine(int32_t Y) {
+  TCanvas& canvas = BackgroundPicture().Canvas();
+  canvas.Pen().SetColor(kRuleLineColor);
+  canvas.Pen().SetWidth(1);
+  canvas.Pen().SetStyle(psSolid);
+  canvas.MoveTo(kEdgeGap, Y);
+  canvas.LineTo(sbBackground->Width() - kEdgeGap, Y);
+}
+
+void TfrmScreensaver::DrawTitle(int32_t X, int32_t Y, const std::string& Text, TColor Color) {
+  lblStaticFont->SetCaption(Text);
+  if (X < 0) X = X + sbBackground->Width() - lblStaticFont->Width();
+  if (Y < 0) Y = Y + sbBackground->Height() - lblStaticFont->Height();
+  TCanvas& canvas = BackgroundPicture().Canvas();
+  canvas.Brush().SetStyle(bsClear);
+  canvas.Font().Assign(&lblStaticFont->Font());
+  canvas.Font().SetColor(clBlack);
+  canvas.TextOut(X - 1, Y - 1, Text);
+  canvas.Font().SetColor(Color);
+  canvas.TextOut(X, Y, Text);
+  canvas.Brush().SetStyle(bsSolid);
+}
+
+std::unique_ptr<TBitmap> TfrmScreensaver::NewPaletteBitmap(int32_t Width, int32_t Height) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->Assign(&imgPalette->Picture().Bitmap());
+  bitmap->SetWidth(Width);
+  bitmap->SetHeight(Height);
+  BitBlt(bitmap->Canvas(), 0, 0, Width, Height, nullptr, 0, 0, WHITENESS);
+  return bitmap;
+}

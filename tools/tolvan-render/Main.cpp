@@ -1,0 +1,129 @@
+// tolvan-render: runs the screen saver program in memory, on a virtual clock, and writes
+// what the screen shows as PNG frames. It is how tests, the README pictures and people
+// without a display see the saver.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "platform/backends/headless/HeadlessWorld.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Runtime.h"
+#include "tools/tolvan-render/InputScript.h"
+#include "tools/tolvan-render/Options.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + Path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The program looks for Living.txt beside itself: a folder of our own holds a copy of the
+// chosen file and a made-up program path in it.
+class TLivingFolder {
+ public:
+  explicit TLivingFolder(const std::string& LivingFile) {
+    if (LivingFile.empty()) return;
+    std::string pattern = (fs::temp_directory_path() / "tolvan-render-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+    Folder_ = pattern;
+    fs::copy_file(LivingFile, Folder_ / "Living.txt");
+  }
+  ~TLivingFolder() {
+    std::error_code ignored;
+    if (!Folder_.empty()) fs::remove_all(Folder_, ignored);
+  }
+  TLivingFolder(const TLivingFolder&) = delete;
+  TLivingFolder& operator=(const TLivingFolder&) = delete;
+
+  // "" keeps the real program path.
+  std::string ProgramPath() const { return Folder_.empty() ? "" : (Folder_ / "tolvan-saver").string(); }
+
+ private:
+  fs::path Folder_;
+};
+
+std::string FrameName(const std::string& Dir, int64_t Time) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%07lld.png", static_cast<long long>(Time));
+  return (fs::path(Dir) / name).string();
+}
+
+int Render(const TRenderOptions& Options) {
+  fs::create_directories(Options.OutputDir);
+  TLivingFolder living(Options.LivingFile);
+  const std::string input = Options.InputFile.empty() ? "" : ReadFile(Options.InputFile);
+
+  THeadlessWorld world(Options.Width, Options.Height);
+  SetFixedRandomSeed(Options.Seed);
+  SetProgramArguments({Options.Switch}, living.ProgramPath());
+  QueueInputScript(input, world);
+
+  int frames = 0;
+  auto save = [&](int64_t Time) {
+    world.SaveScreenPng(FrameName(Options.OutputDir, Time));
+    ++frames;
+  };
+  const int64_t end = Options.Seconds * 1000;
+  if (!StartProgram()) {
+    save(0);
+    std::printf("tolvan-render: the program showed nothing and ended at once; 1 frame in %s\n",
+                Options.OutputDir.c_str());
+    return 0;
+  }
+  // What Application.Run does first; the render then serves the messages itself.
+  Application.MainForm()->Show();
+  world.ProcessMessages();
+  bool ended = false;
+  if (Options.EveryMs > 0) {
+    for (int64_t t = 0; t <= end && !ended; t += Options.EveryMs) {
+      world.RunUntil(t);
+      ended = Application.Terminated();
+      save(ended ? world.Now() : t);
+    }
+  } else {
+    world.RunUntil(end);
+    ended = Application.Terminated();
+    save(world.Now());
+  }
+  if (ended)
+    std::printf("tolvan-render: the program ended at %lld ms; %d frames in %s\n",
+                static_cast<long long>(world.Now()), frames, Options.OutputDir.c_str());
+  else
+    std::printf("tolvan-render: %d frames in %s\n", frames, Options.OutputDir.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  InitProgramArguments(argc, argv);
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") {
+      std::fputs(kRenderUsage, stdout);
+      return 0;
+    }
+  }
+  try {
+    return Render(ParseRenderOptions(arguments));
+  } catch (const EUsageError& e) {
+    std::fprintf(stderr, "tolvan-render: %s (see tolvan-render --help)\n", e.Reason.c_str());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tolvan-render: %s\n", e.what());
+    return 1;
+  }
+}
