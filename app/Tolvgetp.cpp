@@ -34,6 +34,8 @@ void TfrmPassword::FormCreate(TObject* /*Sender*/) {
 void TfrmPassword::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) { CanClose = true; }
 
 void TfrmPassword::butOKClick(TObject* /*Sender*/) {
+  // The button has already set mrOk; should the check raise, the prompt must not end with it.
+  SetModalResult(mrCancel);
   bool match = PasswordMatches(txtPassword->Text(), ExpectedPassword);
   if (match) UpgradePlainPassword(txtPassword->Text(), ExpectedPassword);
   WipeEdit(*txtPassword);

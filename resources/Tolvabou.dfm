@@ -83,24 +83,24 @@ object frmAbout: TfrmAbout
     Top = 8
     Width = 289
     Height = 20
+    Alignment = taCenter
+    AutoSize = False
+    Caption = 'Tolvan Hallbrook Screen Saver'
     Font.Color = clWindowText
     Font.Height = -16
     Font.Name = 'MS Sans Serif'
     Font.Style = [fsBold]
     ParentFont = False
-    Caption = 'Tolvan Hallbrook Screen Saver'
-    AutoSize = False
-    Alignment = taCenter
   end
   object Label2: TLabel
     Left = 112
     Top = 40
     Width = 289
     Height = 25
+    AutoSize = False
     Caption = 
       'For questions about the screen saver, please call or write to th' +
       'e helpdesk:'
-    AutoSize = False
     WordWrap = True
   end
   object Label3: TLabel
@@ -133,8 +133,8 @@ object frmAbout: TfrmAbout
     Top = 136
     Width = 289
     Height = 25
-    Caption = 'This screen saver was designed and made for Tolvan Hallbrook by:'
     AutoSize = False
+    Caption = 'This screen saver was designed and made for Tolvan Hallbrook by:'
     WordWrap = True
   end
   object Label9: TLabel

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/backends/sdl/DamageMerge.h"
 #include "platform/backends/sdl/QuitSignals.h"
 #include "platform/backends/sdl/SdlKeyMap.h"
 #include "platform/backends/sdl/X11ErrorFilter.h"
@@ -348,11 +349,16 @@ void TSdlBackend::Present(TWindowHandle Window, const TBitmap& Surface,
     window->SurfaceWidth = target->w;
     window->SurfaceHeight = target->h;
   }
-  std::vector<SDL_Rect> rects;
-  uint64_t pixels = 0;
+  std::vector<TRect> damage;
+  damage.reserve(Damage.size());
   for (const TRect& damaged : Damage) {
     TRect r;
-    if (!IntersectRect(r, damaged, bounds)) continue;
+    if (IntersectRect(r, damaged, bounds)) damage.push_back(r);
+  }
+  MergeDamage(damage);
+  std::vector<SDL_Rect> rects;
+  uint64_t pixels = 0;
+  for (const TRect& r : damage) {
     if (!fresh) CopyRect(Surface, *target, r);
     rects.push_back(ToSdlRect(r));
     pixels += uint64_t(r.Width()) * uint64_t(r.Height());

@@ -78,7 +78,8 @@ class TSdlBackend : public TBackend {
   // The window that has the keyboard as far as the program is concerned.
   TWindowHandle FocusWindow() const { return Focus_; }
 
-  // FindWindow's answer for a window of another process, which has no handle here.
+  // FindWindow's answer when the title belongs to a program rather than to a window here:
+  // another running instance, or this program's own application title.
   static constexpr TWindowHandle kOtherProcessWindow = 0xFFFFFFFFu;
 
  private:

@@ -280,3 +280,29 @@ TEST(UiDeterminism, TheSameScriptGivesTheSamePixels) {
     for (int32_t x = 0; x < first->Width(); ++x)
       ASSERT_EQ(first->PixelColor(x, y), second->PixelColor(x, y)) << x << "," << y;
 }
+
+TEST_F(UiTest, AStayOnTopFormStaysAboveFormsShownAfterIt) {
+  auto makeForm = [](TColor color, bool onTop) {
+    auto* form = new TForm(&Application);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 100, 100);
+    form->SetColor(color);
+    if (onTop) form->SetFormStyle(fsStayOnTop);
+    return form;
+  };
+  TForm* saver = makeForm(clBlack, true);
+  saver->Show();
+  TForm* normal = makeForm(clWhite, false);
+  normal->Show();
+  World.RunFor(1);
+  EXPECT_EQ(World.ScreenPixel(50, 50), clBlack);
+  EXPECT_EQ(World.FocusedWindow(), saver->Handle());
+  // Another stay-on-top window shown later goes above it.
+  TForm* prompt = makeForm(clRed, true);
+  prompt->Show();
+  World.RunFor(1);
+  EXPECT_EQ(World.ScreenPixel(50, 50), clRed);
+  prompt->Hide();
+  World.RunFor(1);
+  EXPECT_EQ(World.ScreenPixel(50, 50), clBlack);
+}

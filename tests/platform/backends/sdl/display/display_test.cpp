@@ -237,6 +237,43 @@ TEST_F(SdlDisplayTest, OtherProcessesFindTheApplicationTitleUntilTheProgramDies)
   EXPECT_EQ(find(title), "found 0\n");
 }
 
+// The same through the window layer: forms, a modal prompt with an edit, the cursor and the
+// screen-saver flag as the saver sets them.
+TEST_F(SdlDisplayTest, SaverFormEndsThroughThePromptWhichNeverSeesTheEndingKey) {
+  TChild saver({SAVER_PROBE}, Display());
+  ASSERT_TRUE(saver.WaitForLine("ready", 10s)) << Joined(saver.Lines());
+#ifdef X11_GRAB_CHECK
+  std::string state;
+  RunProgram({X11_GRAB_CHECK}, Display(), 10s, &state);
+  EXPECT_EQ(state, "keyboard AlreadyGrabbed pointer AlreadyGrabbed cursor hidden\n");
+#endif
+  Type("x");
+  ASSERT_TRUE(saver.WaitForLine("prompt open", 5s)) << Joined(saver.Lines());
+#ifdef X11_GRAB_CHECK
+  RunProgram({X11_GRAB_CHECK}, Display(), 10s, &state);
+  EXPECT_EQ(state, "keyboard AlreadyGrabbed pointer AlreadyGrabbed cursor shown\n");
+#endif
+  Type("a b Return");
+  EXPECT_EQ(saver.WaitForLine("password", 5s), "password ab") << Joined(saver.Lines());
+  EXPECT_EQ(saver.WaitForLine("end", 5s), "end flag 1 cursor 0");
+  EXPECT_EQ(saver.Wait(10s), 0);
+}
+
+TEST_F(SdlDisplayTest, SaverFormEndsCleanlyOnSigterm) {
+  TChild saver({SAVER_PROBE}, Display());
+  ASSERT_TRUE(saver.WaitForLine("ready", 10s)) << Joined(saver.Lines());
+  // A tick moves a 64 by 64 block by 3 pixels: its present is the block's two places at
+  // most, nowhere near the screen.
+  auto tick = saver.WaitForLine("tick", 5s);
+  ASSERT_TRUE(tick) << Joined(saver.Lines());
+  long pixels = std::stol(tick->substr(5));
+  EXPECT_GT(pixels, 0);
+  EXPECT_LE(pixels, 2 * 64 * 64);
+  saver.Signal(SIGTERM);
+  EXPECT_EQ(saver.WaitForLine("end", 5s), "end flag 1 cursor 0") << Joined(saver.Lines());
+  EXPECT_EQ(saver.Wait(10s), 0);
+}
+
 TEST(SdlNoDisplayTest, GivesOneErrorLineAndANonZeroExit) {
   std::string output;
   auto status = RunProgram({DISPLAY_PROBE, "window"}, "", 10s, &output);

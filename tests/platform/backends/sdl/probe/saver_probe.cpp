@@ -68,6 +68,8 @@ class TSaverForm : public TForm {
     Canvas().Brush().SetColor(clYellow);
     Canvas().FillRect({X, 300, X + 64, 364});
     ++Ticks;
+    // What the previous tick's present handed to SDL.
+    if (Ticks % 10 == 0) Say("tick " + std::to_string(SdlPresentStats().LastPixels));
     if (Ticks == 5) Say("ready");
   }
 

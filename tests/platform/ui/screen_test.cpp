@@ -1,3 +1,5 @@
+// The composed screen: desktop colour around a borderless window erased with its colour.
+
 #include "tests/platform/ui/UiTestSupport.h"
 
 TEST_F(UiTest, ShownFormIsErasedWithItsColour) {

@@ -1,0 +1,33 @@
+#pragma once
+// Transparent drawing of one frame: the toolkit's DrawEx against SDL's colour-keyed blit of
+// the same pixels, with and without its run-length acceleration.
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/StoredSprites.h"
+#include "bench/Summary.h"
+
+class TFrameDrawBench {
+ public:
+  TFrameDrawBench();
+  ~TFrameDrawBench();
+  TFrameDrawBench(const TFrameDrawBench&) = delete;
+  TFrameDrawBench& operator=(const TFrameDrawBench&) = delete;
+
+  // Registers the benchmarks that can run and appends their figures.
+  void Register(std::vector<TFigure>& Figures);
+
+ private:
+  void MakeSdlSurfaces();
+  void CheckSamePixels();
+
+  TStoredFrames Hammer_;
+  TFrame* Frame_ = nullptr;
+  std::unique_ptr<TBitmap> Target_;
+  SDL_Surface* SdlTarget_ = nullptr;
+  SDL_Surface* SdlKeyed_ = nullptr;     // the 8-bit sprite with a colour key
+  SDL_Surface* SdlKeyedRle_ = nullptr;  // the same in the target's format, run-length coded
+};
