@@ -21,7 +21,11 @@ int main(int argc, char** argv) {
   Application.SetDefaultBackend("headless");
 #endif
   try {
-    return RunProgram();
+    int code = RunProgram();
+    // The windows and their sprites go now, while every unit's own objects still exist: the
+    // application object is a global that the runtime would free after some of them.
+    Application.DestroyComponents();
+    return code;
 #ifdef TOLVAN_HAVE_SDL
   } catch (const EDisplayUnavailable& e) {
     std::fprintf(stderr, "tolvan-saver: %s\n", e.what());

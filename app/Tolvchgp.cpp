@@ -69,8 +69,8 @@ void TfrmChangePassword::UpdateOKButton() {
   butOK->SetEnabled(txtNew1->Enabled() && txtNew1->Text() == txtNew2->Text());
 }
 
-// A check against a hashed value with today's iteration count takes a good part of a
-// second; run on every key it would stall typing. Such values are checked once typing
+// A check against a hashed value with today's iteration count takes a noticeable fraction
+// of a second; run on every key it would stall typing. Such values are checked once typing
 // pauses, or at once when a key acts on the fields; until then the fields count as not
 // matching.
 void TfrmChangePassword::txtOldChange(TObject* /*Sender*/) {

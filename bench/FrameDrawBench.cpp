@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/graphics/Canvas.h"
 
@@ -52,45 +53,52 @@ TFrameDrawBench::TFrameDrawBench()
   CheckSamePixels();
 }
 
-TFrameDrawBench::~TFrameDrawBench() {
-  SDL_FreeSurface(SdlKeyedRle_);
-  SDL_FreeSurface(SdlKeyed_);
-  SDL_FreeSurface(SdlTarget_);
-}
-
 void TFrameDrawBench::MakeSdlSurfaces() {
   TKeyedPixels keyed = KeyedFramePixels(*Frame_);
   if (!keyed.Pixels) throw Exception("the hammer's strips are not 8-bit with a mask");
-  SdlTarget_ = CheckedSurface(
-      SDL_CreateRGBSurfaceWithFormat(0, kTargetWidth, kTargetHeight, 32, SDL_PIXELFORMAT_RGB888));
-  SdlKeyed_ = IndexedSurface(*keyed.Pixels, keyed.KeyIndex);
+  SdlTarget_.reset(CheckedSurface(
+      SDL_CreateRGBSurfaceWithFormat(0, kTargetWidth, kTargetHeight, 32, SDL_PIXELFORMAT_RGB888)));
+  SdlKeyed_.reset(IndexedSurface(*keyed.Pixels, keyed.KeyIndex));
   // SDL codes runs only for a source already in the target's format, so the accelerated
   // reference gets the sprite converted the way an SDL program would prepare it.
-  SdlKeyedRle_ = CheckedSurface(SDL_ConvertSurface(SdlKeyed_, SdlTarget_->format, 0));
+  SdlKeyedRle_.reset(CheckedSurface(SDL_ConvertSurface(SdlKeyed_.get(), SdlTarget_->format, 0)));
   uint32_t key = 0;
-  SDL_GetColorKey(SdlKeyedRle_, &key);
-  SDL_SetColorKey(SdlKeyedRle_, SDL_TRUE | SDL_RLEACCEL, key);
-  SDL_SetSurfaceRLE(SdlKeyedRle_, 1);
+  SDL_GetColorKey(SdlKeyedRle_.get(), &key);
+  SDL_SetColorKey(SdlKeyedRle_.get(), SDL_TRUE | SDL_RLEACCEL, key);
+  SDL_SetSurfaceRLE(SdlKeyedRle_.get(), 1);
 }
 
 // Both sides must draw the same picture, or the comparison means nothing.
 void TFrameDrawBench::CheckSamePixels() {
-  SDL_FillRect(SdlTarget_, nullptr, kTargetFill);
-  SDL_Rect place{kDrawX, kDrawY, 0, 0};
-  SDL_BlitSurface(SdlKeyed_, nullptr, SdlTarget_, &place);
   Frame_->DrawEx(Target_->Canvas(), kDrawX, kDrawY, false, false, true, 1.0);
-  int differing = 0;
+  int opaque = 0;
   for (int32_t y = 0; y < kTargetHeight; ++y) {
     const auto* ours = reinterpret_cast<const uint32_t*>(Target_->ScanLine(y));
-    const auto* theirs = reinterpret_cast<const uint32_t*>(
-        static_cast<const uint8_t*>(SdlTarget_->pixels) + y * SdlTarget_->pitch);
-    for (int32_t x = 0; x < kTargetWidth; ++x) differing += (ours[x] & 0xFFFFFFu) != (theirs[x] & 0xFFFFFFu);
+    for (int32_t x = 0; x < kTargetWidth; ++x) opaque += ours[x] != kTargetFill;
   }
-  std::printf("note: DrawEx and SDL_BlitSurface %s (%d of %d pixels differ)\n",
-              differing == 0 ? "draw the same pixels" : "DISAGREE", differing,
-              kTargetWidth * kTargetHeight);
-  SDL_BlitSurface(SdlKeyedRle_, nullptr, SdlTarget_, &place);
-  std::printf("note: SDL %s the run-length coded sprite\n",
+  std::printf("note: SLAG-W1 is %d x %d with about %d opaque pixels; figures are per frame pixel\n",
+              int(Frame_->FrameWidth()), int(Frame_->FrameHeight()), opaque);
+
+  const auto differing = [this](SDL_Surface* source) {
+    SDL_FillRect(SdlTarget_.get(), nullptr, kTargetFill);
+    SDL_Rect place{kDrawX, kDrawY, 0, 0};
+    SDL_BlitSurface(source, nullptr, SdlTarget_.get(), &place);
+    int count = 0;
+    for (int32_t y = 0; y < kTargetHeight; ++y) {
+      const auto* ours = reinterpret_cast<const uint32_t*>(Target_->ScanLine(y));
+      const auto* theirs = reinterpret_cast<const uint32_t*>(
+          static_cast<const uint8_t*>(SdlTarget_->pixels) + y * SdlTarget_->pitch);
+      for (int32_t x = 0; x < kTargetWidth; ++x) count += (ours[x] & 0xFFFFFFu) != (theirs[x] & 0xFFFFFFu);
+    }
+    return count;
+  };
+  for (auto [name, source] : {std::pair{"colour-keyed blit", SdlKeyed_.get()},
+                              std::pair{"run-length coded blit", SdlKeyedRle_.get()}}) {
+    const int count = differing(source);
+    std::printf("note: DrawEx and SDL's %s %s (%d of %d pixels differ)\n", name,
+                count == 0 ? "draw the same pixels" : "DISAGREE", count, kTargetWidth * kTargetHeight);
+  }
+  std::printf("note: SDL %s the run-length coded sprite (converted to 32-bit first)\n",
               (SdlKeyedRle_->flags & SDL_RLEACCEL) != 0 ? "blits" : "could NOT code");
 }
 
@@ -108,13 +116,13 @@ void TFrameDrawBench::Register(std::vector<TFigure>& Figures) {
   auto sdlBlit = [this, pixels](benchmark::State& state, SDL_Surface* source) {
     for (auto _ : state) {
       SDL_Rect place{kDrawX, kDrawY, 0, 0};
-      SDL_BlitSurface(source, nullptr, SdlTarget_, &place);
+      SDL_BlitSurface(source, nullptr, SdlTarget_.get(), &place);
       benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations() * pixels));
   };
-  benchmark::RegisterBenchmark("SdlBlit_ColorKey", sdlBlit, SdlKeyed_);
-  benchmark::RegisterBenchmark("SdlBlit_ColorKeyRle", sdlBlit, SdlKeyedRle_);
+  benchmark::RegisterBenchmark("SdlBlit_ColorKey", sdlBlit, SdlKeyed_.get());
+  benchmark::RegisterBenchmark("SdlBlit_ColorKeyRle", sdlBlit, SdlKeyedRle_.get());
   Figures.push_back({"frame_drawex_vs_sdl", "DrawEx_SlagW1", "SdlBlit_ColorKey", "ns/px", pixels, 1.0, false});
   Figures.push_back({"frame_drawex_vs_sdl_rle", "DrawEx_SlagW1", "SdlBlit_ColorKeyRle", "ns/px", pixels, 1.5, true});
 }

@@ -13,7 +13,6 @@
 class TFrameDrawBench {
  public:
   TFrameDrawBench();
-  ~TFrameDrawBench();
   TFrameDrawBench(const TFrameDrawBench&) = delete;
   TFrameDrawBench& operator=(const TFrameDrawBench&) = delete;
 
@@ -27,7 +26,12 @@ class TFrameDrawBench {
   TStoredFrames Hammer_;
   TFrame* Frame_ = nullptr;
   std::unique_ptr<TBitmap> Target_;
-  SDL_Surface* SdlTarget_ = nullptr;
-  SDL_Surface* SdlKeyed_ = nullptr;     // the 8-bit sprite with a colour key
-  SDL_Surface* SdlKeyedRle_ = nullptr;  // the same in the target's format, run-length coded
+  struct TSurfaceFree {
+    void operator()(SDL_Surface* Surface) const { SDL_FreeSurface(Surface); }
+  };
+  using TSurface = std::unique_ptr<SDL_Surface, TSurfaceFree>;
+
+  TSurface SdlTarget_;
+  TSurface SdlKeyed_;     // the 8-bit sprite with a colour key
+  TSurface SdlKeyedRle_;  // the same in the target's format, run-length coded
 };

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bench/FrameDrawBench.h"
 #include "bench/SpriteBoxBench.h"
 #include "bench/Summary.h"
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
     figures.push_back({"full_paint_vs_memcpy", "", "", "ms", 1, 1.3, false});
   }
 
-  TMedianReporter reporter;
+  TMedianReporter reporter(isatty(fileno(stdout)) != 0);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nSummary (median CPU time of the repetitions; NAME VALUE UNIT REFERENCE RATIO BAR):\n");
   reporter.PrintSummary(figures);

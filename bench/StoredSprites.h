@@ -2,6 +2,8 @@
 // The sprite data the benchmarks draw: the saver's own frame lists, read from its main form
 // exactly as loading the form would read them, so the figures are those of the real pixels.
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 

@@ -22,6 +22,10 @@ struct TFigure {
 // run had repetitions, else the time of its single run.
 class TMedianReporter : public benchmark::ConsoleReporter {
  public:
+  // Colour only for a terminal, so that a saved log reads cleanly.
+  explicit TMedianReporter(bool Colour)
+      : ConsoleReporter(Colour ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& Reports) override;
 
   // "NAME VALUE UNIT REFERENCE_VALUE RATIO BAR holds|fails", one line per figure; "pending"

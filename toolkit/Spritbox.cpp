@@ -178,7 +178,10 @@ void TSpriteBox::RedrawArea(const TRect& Area, int32_t Z) {
   TRect area = Area;
   if (ThreeD_->Enabled() && Z != NoProjection) area = ProjectArea(area, Z);
   TCanvas* canvas = ParentCanvas();
-  if (canvas == nullptr || TempBitmap() == nullptr || area.IsEmpty()) return;
+  if (canvas == nullptr || TempBitmap() == nullptr) return;
+  // Nothing outside the box reaches the form, so only the part inside it is composed: a
+  // sprite hanging far over the edge costs no more and grows the scratch bitmap no further.
+  if (!IntersectRect(area, area, ClientRect())) return;
   const int32_t width = area.Width();
   const int32_t height = area.Height();
   TCanvas& scratch = TempBitmapOfSize(width, height)->Canvas();

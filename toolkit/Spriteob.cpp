@@ -237,7 +237,7 @@ void TSprite::AssignZ(int32_t Value) {
 }
 
 void TSprite::CheckHits() {
-  // Collisions are judged by a later part of the toolkit; until then nothing is ever hit.
+  // Hit testing is not built yet: no sprite is ever hit, whatever its HitTest says.
 }
 
 void RegisterSpriteClasses() {

@@ -61,7 +61,7 @@ class TSprite : public TVSprite, public TSequenceOwner {
   template <class T = TSprite>
   static T* CreateCopy(TSprite& Source) {
     auto copy = std::make_unique<T>(Source.Owner());
-    copy->CopyFrom(Source);
+    static_cast<TSprite&>(*copy).CopyFrom(Source);
     // With an owner, the owner already holds it and frees it.
     return copy.release();
   }

@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <chrono>
-#include <regex>
 
 #include "tests/app/AppTestSupport.h"
 
@@ -77,10 +77,17 @@ TEST_F(PasswordTest, EntriesMatchEachStoredForm) {
 
 TEST_F(PasswordTest, NewValuesAreSaltedHashesWithTheCountInForce) {
   EXPECT_EQ(MakeStoredPassword(""), "") << "no password is stored as an empty value";
-  const std::regex form("PBKDF2-SHA256\\$1000\\$[0-9a-f]{32}\\$[0-9a-f]{64}");
   std::string first = MakeStoredPassword("same");
   std::string second = MakeStoredPassword("same");
-  EXPECT_TRUE(std::regex_match(first, form)) << first;
+  const std::string prefix = "PBKDF2-SHA256$1000$";
+  auto lowerHex = [](const std::string& digits) {
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  };
+  ASSERT_EQ(first.size(), prefix.size() + 32 + 1 + 64) << first;
+  EXPECT_EQ(first.substr(0, prefix.size()), prefix);
+  EXPECT_TRUE(lowerHex(first.substr(prefix.size(), 32))) << first;
+  EXPECT_EQ(first[prefix.size() + 32], '$');
+  EXPECT_TRUE(lowerHex(first.substr(prefix.size() + 33))) << first;
   EXPECT_NE(first.substr(0, 52), second.substr(0, 52)) << "the salt must be fresh each time";
   EXPECT_TRUE(PasswordMatches("same", second));
 

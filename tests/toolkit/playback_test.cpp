@@ -239,6 +239,28 @@ TEST_F(PlaybackTest, ATickWhileStoppedCountsTheStepButMovesNothing) {
   EXPECT_FALSE(Playing());
 }
 
+TEST_F(PlaybackTest, AHandlerThatRaisesLeavesTheTickWithTheStepCounted) {
+  Hammer->PlaySequence("Slaan", 1);
+  Hammer->OnMove = [](TObject*, int32_t&, int32_t&) { throw ESprite("blocked"); };
+  EXPECT_THROW(Hammer->TimerTick(&Hammer->SequenceTimer()), ESprite);
+  EXPECT_EQ(State(), "SLAG-W2 100,96 @0") << "nothing moved";
+  EXPECT_EQ(Hammer->StepIndex(), 2);
+  EXPECT_TRUE(Playing());
+  Hammer->OnMove = nullptr;
+  World.AdvanceToNextTimer();
+  EXPECT_EQ(State(), "SLAG-W2 139,69 @50") << "on from the advanced step";
+}
+
+TEST_F(PlaybackTest, AStepWhoseFrameIsMissingShowsNothingButMoves) {
+  AddSequence("Gap", {{"SLAG-W1", 1, 0, 0, 0.05}, {"Gone", 1, 0, 0, 0.05}, {"SLAG-W1", 0, 0, 0, 0.05}});
+  Hammer->PlaySequence("Gap", 1);
+  EXPECT_EQ(Hammer->FrameIndex(), -1);
+  EXPECT_EQ(Hammer->GetWidth(), -1);
+  EXPECT_EQ(Box->Calls.back(), (TRedraw{{100, 100, 101, 101}, 0})) << "the old image erased";
+  World.AdvanceToNextTimer();
+  EXPECT_EQ(State(), "SLAG-W1 102,100 @50");
+}
+
 TEST_F(PlaybackTest, ReplacingTheSequenceListEndsPlayback) {
   Hammer->PlaySequence("Slaan", -1);
   TSequenceList other;

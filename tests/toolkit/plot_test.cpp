@@ -56,6 +56,20 @@ TEST_F(PlotTest, OverlappingMovesAreOneAreaOthersTwo) {
   }
 }
 
+TEST_F(PlotTest, WithProjectionADepthChangeRedrawsEachAreaAtItsOwnDepth) {
+  TSprite* s = Shown(5, 6, 4, 3);
+  Box->ThreeD().SetEnabled(true);
+  s->SetZ(7);
+  EXPECT_EQ(Box->Calls, (Redraws{{{5, 6, 9, 9}, 3}, {{5, 6, 9, 9}, 7}}));
+  Box->Calls.clear();
+  s->MoveBy(1, 0);
+  EXPECT_EQ(Box->Calls, (Redraws{{{5, 6, 10, 9}, 7}})) << "same depth: one area";
+  Box->ThreeD().SetEnabled(false);
+  Box->Calls.clear();
+  s->SetZ(2);
+  EXPECT_EQ(Box->Calls, (Redraws{{{6, 6, 10, 9}, 2}}));
+}
+
 TEST_F(PlotTest, ShowAndHideRedrawOnlyWhereTheImageIsOrWas) {
   TSprite* s = Shown(5, 6, 4, 3);
   s->Hide();

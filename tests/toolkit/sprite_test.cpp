@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ComponentWriter.h"
+#include "platform/core/FormFile.h"
 #include "platform/core/Streams.h"
 #include "tests/toolkit/HammerSequence.h"
 #include "tests/toolkit/SpriteTestSupport.h"
@@ -284,6 +286,69 @@ TEST_F(SpriteTest, ASpriteReadFromAFormReadsItsSequencesUnderItsStoredVersion) {
       EXPECT_EQ(duration, kFiftyMs) << i;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The names of a sprite's stored properties in the order a form file has them.
+std::vector<std::string> StoredNames(const std::string& text, const std::string& object) {
+  std::vector<std::string> names;
+  size_t at = text.find("object " + object + ":");
+  size_t end = text.find("\n  end", at);
+  for (size_t line = text.find('\n', at) + 1; line < end; line = text.find('\n', line) + 1) {
+    const size_t start = text.find_first_not_of(' ', line);
+    const size_t eq = text.find(" = ", start);
+    if (eq < text.find('\n', start) && text.compare(start, 6, "object") != 0) {
+      names.push_back(text.substr(start, eq - start));
+    }
+  }
+  return names;
+}
+
+TEST_F(SpriteTest, AFormWritesTheSpriteInDeclaredOrderAndReadsItBack) {
+  auto* s = new TSprite(Form);
+  s->SetName("spriteHamer");
+  s->FrameList().AddFrame("SLAG-W1", *Picture({"RR"}));
+  s->FrameList().AddFrame("SLAG-W2", *Picture({"BB"}));
+  auto slaan = std::make_unique<TSequence>(s);
+  slaan->SetName("Slaan");
+  auto step = std::make_unique<TFrameRef>(s);
+  step->SetFrameName("SLAG-W2");
+  step->SetDZ(-2);
+  slaan->Add(std::move(step));
+  s->SequenceList().Add(std::move(slaan));
+  s->SetSpriteBox(Box);
+  s->SetTransparent(clBlue);
+  s->SetCurrentFrame("SLAG-W2");
+  s->SetMirrorY(true);
+  s->SetHitTest(htPixel);
+  const std::string defaults = WriteForm(ComponentToForm(*Form));
+  EXPECT_EQ(StoredNames(defaults, "spriteHamer"),
+            (std::vector<std::string>{"About", "Transparent", "SpriteBox", "HitTest", "FrameList.Data",
+                                      "SequenceList.Data", "CurrentFrame", "FrameIndex", "MirrorX", "MirrorY"}))
+      << defaults;
+  s->SetPlotmode(TPlotMode{BufferBackground});
+  s->SetAbout("1.1a");  // written as the current version whatever was read
+  const std::string text = WriteForm(ComponentToForm(*Form));
+  EXPECT_NE(text.find("About = '1.1e'"), std::string::npos) << text;
+  EXPECT_NE(text.find("Plotmode = [BufferBackground]"), std::string::npos) << text;
+  EXPECT_NE(text.find("ThreeD.Enabled = False"), std::string::npos) << text;
+
+  auto* copy = new TForm(&Application);
+  copy->LoadFormText(text);
+  auto* read = dynamic_cast<TSprite*>(copy->FindComponent("spriteHamer"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->SpriteBox(), copy->FindComponent("sbBackground"));
+  EXPECT_EQ(read->GetTransparent(), clBlue);
+  EXPECT_EQ(read->HitTest(), htPixel);
+  EXPECT_TRUE(read->Plotmode() == TPlotMode{BufferBackground});
+  EXPECT_EQ(read->GetCurrentFrame(), "SLAG-W2");
+  EXPECT_TRUE(read->MirrorY());
+  ASSERT_EQ(read->SequenceList().Count(), 1);
+  EXPECT_EQ(read->SequenceList().Sequences(0)->FrameRefs(0)->GetDZ(), -2);
+  EXPECT_EQ(read->SequenceList().Sequences(0)->FrameRefs(0)->GetFrameIndex(), 1);
 }
 
 }  // namespace

@@ -174,6 +174,9 @@ TEST_F(SpriteBoxTest, AnAreaReachingPastTheBoxChangesNothingOutsideIt) {
   }
   EXPECT_EQ(Screen({0, 0, 2, 2}), (Rows{"gg", "gg"}));
   EXPECT_EQ(Screen({77, 47, 80, 50}), (Rows{"ggg", "gRR", "gRR"}));
+  Box->RedrawArea({-30000, -30000, 30000, 30000}, 0);
+  EXPECT_EQ(TempBitmap()->Width(), 80) << "only the part inside the box is composed";
+  EXPECT_EQ(TempBitmap()->Height(), 50);
 }
 
 TEST_F(SpriteBoxTest, AnAreaLargerThanTheScratchBitmapIsComposedWhole) {

@@ -55,6 +55,8 @@ class TLivingFolder {
   fs::path Folder_;
 };
 
+std::string Frames(int Count) { return std::to_string(Count) + (Count == 1 ? " frame" : " frames"); }
+
 std::string FrameName(const std::string& Dir, int64_t Time) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%07lld.png", static_cast<long long>(Time));
@@ -99,10 +101,10 @@ int Render(const TRenderOptions& Options) {
     save(world.Now());
   }
   if (ended)
-    std::printf("tolvan-render: the program ended at %lld ms; %d frames in %s\n",
-                static_cast<long long>(world.Now()), frames, Options.OutputDir.c_str());
+    std::printf("tolvan-render: the program ended at %lld ms; %s in %s\n",
+                static_cast<long long>(world.Now()), Frames(frames).c_str(), Options.OutputDir.c_str());
   else
-    std::printf("tolvan-render: %d frames in %s\n", frames, Options.OutputDir.c_str());
+    std::printf("tolvan-render: %s in %s\n", Frames(frames).c_str(), Options.OutputDir.c_str());
   return 0;
 }
 
