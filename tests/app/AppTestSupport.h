@@ -67,7 +67,8 @@ inline std::string ShellQuoted(const std::string& text) {
 // password's UTF-8 bytes. Python starts slowly on a busy machine, so one run checks all.
 inline std::string PythonVerifies(const std::vector<std::pair<std::string, std::string>>& pairs) {
   std::string arguments;
-  for (const auto& [password, stored] : pairs) arguments += " " + ShellQuoted(password) + " " + ShellQuoted(stored);
+  for (const auto& [password, stored] : pairs)
+    arguments += " " + ShellQuoted(password) + " " + ShellQuoted(stored);
   return ShellOutput(
       "python3 -c 'import hashlib,sys\n"
       "for password, stored in zip(sys.argv[1::2], sys.argv[2::2]):\n"
@@ -81,7 +82,8 @@ inline std::string PythonVerifies(const std::string& password, const std::string
 }
 
 // Stored values made by python's hashlib, each with its own salt, one per password.
-inline std::vector<std::string> PythonStoredValues(const std::vector<std::string>& passwords, int iterations) {
+inline std::vector<std::string> PythonStoredValues(const std::vector<std::string>& passwords,
+                                                   int iterations) {
   std::string arguments;
   for (const std::string& password : passwords) arguments += " " + ShellQuoted(password);
   std::string output = ShellOutput(

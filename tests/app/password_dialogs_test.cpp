@@ -56,7 +56,8 @@ TEST_F(ChangePasswordTest, OldPasswordOpensTheNewFieldsExactlyWhenItMatches) {
       Typed(s.Text);
     else
       Pressed(s.Key);
-    EXPECT_EQ(NewFields(*d), s.Fields) << "after " << (s.Key ? "a key" : s.Text) << ", old = " << d->txtOld->Text().size();
+    EXPECT_EQ(NewFields(*d), s.Fields) << "after " << (s.Key ? "a key" : s.Text) << ", old text of "
+                                       << d->txtOld->Text().size() << " characters";
     // Both new texts are empty, so OK follows the fields.
     EXPECT_EQ(d->butOK->Enabled(), std::string(s.Fields) == "open");
   }

@@ -38,7 +38,8 @@ TEST_F(PasswordTest, UnreadableRegistryLeavesThePromptOn) {
   StorePwd("secret");
   const std::string files[] = {"", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel]\n",
                                "not a registry file at all\n\0\xff"s,
-                               "REGEDIT4\n[HKEY_CURRENT_USER\\Control Panel\\desktop]\n\"ScreenSaveUsePassword\"=dword:zz\n"};
+                               "REGEDIT4\n[HKEY_CURRENT_USER\\Control Panel\\desktop]\n"
+                               "\"ScreenSaveUsePassword\"=dword:zz\n"};
   for (const std::string& text : files) {
     WriteWholeFile(InProfile("registry.reg"), text);
     EXPECT_EQ(PasswordInForce(), "secret") << text;
@@ -81,7 +82,8 @@ TEST_F(PasswordTest, NewValuesAreSaltedHashesWithTheCountInForce) {
   std::string second = MakeStoredPassword("same");
   const std::string prefix = "PBKDF2-SHA256$1000$";
   auto lowerHex = [](const std::string& digits) {
-    return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
   };
   ASSERT_EQ(first.size(), prefix.size() + 32 + 1 + 64) << first;
   EXPECT_EQ(first.substr(0, prefix.size()), prefix);
