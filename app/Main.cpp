@@ -2,6 +2,7 @@
 // app/Program.h.
 
 #include <cstdio>
+#include <exception>
 
 #include "app/Program.h"
 #include "platform/backends/headless/HeadlessBackend.h"
@@ -26,12 +27,8 @@ int main(int argc, char** argv) {
     // application object is a global that the runtime would free after some of them.
     Application.DestroyComponents();
     return code;
-#ifdef TOLVAN_HAVE_SDL
-  } catch (const EDisplayUnavailable& e) {
-    std::fprintf(stderr, "tolvan-saver: %s\n", e.what());
-    return 1;
-#endif
   } catch (const std::exception& e) {
+    // No display, above all: "tolvan-saver: cannot open a display: <reason>".
     std::fprintf(stderr, "tolvan-saver: %s\n", e.what());
     return 1;
   }

@@ -44,6 +44,8 @@ TfrmChangePassword::TfrmChangePassword(TComponent* AOwner) : TForm(AOwner) {
 TfrmChangePassword::~TfrmChangePassword() {
   WipeEntries();
   WipeText(StoredPassword);
+  // The edits call back into this dialog while they go (losing the focus, for one).
+  DestroyComponents();
 }
 
 void TfrmChangePassword::FormCreate(TObject* /*Sender*/) {

@@ -24,6 +24,8 @@ TfrmPassword::TfrmPassword(TComponent* AOwner) : TForm(AOwner) {
 TfrmPassword::~TfrmPassword() {
   if (txtPassword != nullptr) WipeEdit(*txtPassword);
   WipeText(ExpectedPassword);
+  // The parts' handlers are this prompt's members.
+  DestroyComponents();
 }
 
 void TfrmPassword::FormCreate(TObject* /*Sender*/) {

@@ -37,6 +37,6 @@ if(TARGET tolvan-saver AND TARGET tolvan_sdl AND EXISTS ${saver_display_harness}
     target_compile_definitions(test_saver_display PRIVATE TOLVAN_SAVER="$<TARGET_FILE:tolvan-saver>")
     add_dependencies(test_saver_display tolvan-saver)
     tolvan_warnings(test_saver_display)
-    gtest_discover_tests(test_saver_display DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+    gtest_discover_tests(test_saver_display DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display RESOURCE_LOCK xserver)
   endif()
 endif()

@@ -11,10 +11,11 @@
 
 namespace {
 
-// The unit's shared state. Held by unique_ptr so that a frame leaked by a caller is the only
-// thing a leak checker can report.
-std::unique_ptr<TBitmap>& TempBitmapSlot() {
-  static std::unique_ptr<TBitmap> slot;
+// The unit's shared state. The bitmap's life follows the frame count alone: a plain pointer,
+// because a static holder would be destroyed at exit before the frames of the program's
+// global objects (the application frees its forms later), which then touch a dead bitmap.
+TBitmap*& TempBitmapSlot() {
+  static TBitmap* slot = nullptr;
   return slot;
 }
 int& InstanceCount() {
@@ -29,7 +30,7 @@ constexpr int64_t kMaxTempPixelsForRead = int64_t(1) << 24;
 
 // Whether the temporary bitmap would stay within the limit after growing for w x h.
 bool TempBitmapCanHold(int32_t w, int32_t h) {
-  const TBitmap* temp = TempBitmapSlot().get();
+  const TBitmap* temp = TempBitmapSlot();
   const int64_t width = std::max<int64_t>(temp != nullptr ? temp->Width() : 0, 2 * int64_t(w) - 1);
   const int64_t height = std::max<int64_t>(temp != nullptr ? temp->Height() : 0, 2 * int64_t(h) - 1);
   return width * height <= kMaxTempPixelsForRead;
@@ -75,7 +76,7 @@ void EnsureMonochrome(TBitmap& mask) {
 
 }  // namespace
 
-TBitmap* TempBitmap() { return TempBitmapSlot().get(); }
+TBitmap* TempBitmap() { return TempBitmapSlot(); }
 int FrameInstanceCount() { return InstanceCount(); }
 
 // ---------------------------------------------------------------------------------------------
@@ -92,13 +93,16 @@ void TPersistentList::Clear() {
 // TFrame
 
 void TFrame::TInstance::Register() {
-  if (++InstanceCount() == 1) TempBitmapSlot() = std::make_unique<TBitmap>();
+  if (++InstanceCount() == 1) TempBitmapSlot() = new TBitmap();
   Registered_ = true;
 }
 
 TFrame::TInstance::~TInstance() {
   if (!Registered_) return;
-  if (--InstanceCount() == 0) TempBitmapSlot().reset();
+  if (--InstanceCount() == 0) {
+    delete TempBitmapSlot();
+    TempBitmapSlot() = nullptr;
+  }
 }
 
 TFrame::TFrame(TFrameList* List) {

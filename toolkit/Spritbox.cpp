@@ -221,16 +221,3 @@ void TSpriteBox::ComposeSprites(TCanvas& Scratch, const TRect& Area, const TRect
     }
   }
 }
-
-// ---------------------------------------------------------------------------------------------
-// TSpriteBox: depth projection. Not built yet: projected boxes draw as unprojected ones.
-
-TRect TSpriteBox::ProjectArea(const TRect& Area, int32_t /*Z*/) const { return Area; }
-
-void TSpriteBox::DrawProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Area, const TRect& Target) {
-  if (Sprite.Intersects(Area)) Sprite.DrawTo(Canvas, Sprite.GetX() - Area.Left, Sprite.GetY() - Area.Top, Target);
-}
-
-void TSpriteBox::PaintProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Origin) {
-  Sprite.DrawTo(Canvas, Sprite.GetX(), Sprite.GetY(), Origin);
-}

@@ -39,6 +39,15 @@ class TThreeD : public TPersistent {
   int32_t DiaF() const { return DiaF_; }
   void SetDiaF(int32_t Value) { DiaF_ = Value; }
 
+  // Where the point (X, Y) at depth Z is shown, and how much larger. Works whether or not
+  // Enabled is set. False when ZDis + Z is 0: such a depth has no image, and PX, PY and Scale
+  // are then XDis, YDis and 0. Results lying far beyond any screen are held at +-2^29 rather
+  // than wrapped, so a wild setting moves a sprite off the box instead of onto a random spot.
+  bool Project(int32_t X, int32_t Y, int32_t Z, int32_t& PX, int32_t& PY, double& Scale) const;
+  // The rectangle a Width x Height image at (X, Y), depth Z, covers when projected; empty
+  // when that depth has no image or a negative scale, which the box never draws.
+  TRect ProjectRect(int32_t X, int32_t Y, int32_t Width, int32_t Height, int32_t Z) const;
+
  private:
   bool Enabled_ = false;
   int32_t XDis_ = 0;
@@ -88,7 +97,7 @@ class TSpriteBox : public TImage {
   virtual void RedrawArea(const TRect& Area, int32_t Z);
 
  private:
-  // The places where depth projection takes over; without it they draw unprojected.
+  // The places where depth projection takes over.
   TRect ProjectArea(const TRect& Area, int32_t Z) const;
   void DrawProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Area, const TRect& Target);
   void PaintProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Origin);

@@ -236,10 +236,6 @@ void TSprite::AssignZ(int32_t Value) {
   if (SpriteBox_ != nullptr) SpriteBox_->ReorderSprite(this);
 }
 
-void TSprite::CheckHits() {
-  // Hit testing is not built yet: no sprite is ever hit, whatever its HitTest says.
-}
-
 void RegisterSpriteClasses() {
   if (FindComponentClass("TSprite") != nullptr) return;
   RegisterComponentClass<TSprite>("TSprite");

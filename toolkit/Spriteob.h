@@ -136,6 +136,8 @@ class TSprite : public TVSprite, public TSequenceOwner {
   int32_t RepeatCount() const { return RepeatCount_; }
   void SetRepeatCount(int32_t Value) { RepeatCount_ = Value; }
   TTimer& SequenceTimer() const { return *SequenceTimer_; }
+  // The mask strip holding the current frame's mask; nullptr without a current frame.
+  TIOBitmap* CurrentMask() const;
   bool SharedLists() const { return SharedLists_; }
   const TBitmap* BackgroundBuffer() const { return BackgroundBuffer_.get(); }
 
@@ -167,6 +169,7 @@ class TSprite : public TVSprite, public TSequenceOwner {
   bool Transparent() const { return Plotmode_.Contains(PlotTransparent); }
   void CheckPlayable(TSequence& Sequence, std::string_view Name, int32_t Start) const;
   void ArmForStep(const TReal48& Duration);
+  bool OpaqueOverlap(const TSprite& Other, const TRect& Common) const;
 
   std::string About_ = kVersion;
   std::unique_ptr<TFrameList> OwnedFrameList_;

@@ -1,0 +1,159 @@
+#include "app/rulelines/RuleLines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/core/TextCodec.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The raw lines of text as the platform's text files split them (CR LF, LF or a lone CR),
+// at most maxLines of them. complete tells whether a last line without a line end counts:
+// after a failed read it is a line cut short and is dropped.
+struct TSplit {
+  std::vector<std::string_view> Lines;
+  bool OverLineCap = false;
+};
+
+TSplit SplitCapped(std::string_view text, bool complete, size_t maxLines) {
+  TSplit split;
+  size_t start = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c != '\n' && c != '\r') {
+      ++i;
+      continue;
+    }
+    if (split.Lines.size() == maxLines) {
+      split.OverLineCap = true;
+      return split;
+    }
+    split.Lines.push_back(text.substr(start, i - start));
+    i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    start = i;
+  }
+  if (complete && start < text.size()) {
+    if (split.Lines.size() == maxLines) {
+      split.OverLineCap = true;
+    } else {
+      split.Lines.push_back(text.substr(start));
+    }
+  }
+  return split;
+}
+
+void UseFallBack(TRuleLines& result) {
+  result.FileRead = false;
+  result.BannerText = kMissingBannerText;
+  for (const char* line : kMissingRuleLines) result.Lines.emplace_back(line);
+}
+
+// The lines of bytes; readFailed means the bytes end where reading broke off.
+TRuleLines LinesOf(std::string_view bytes, bool readFailed) {
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+  // The banner is one line more than the rule lines.
+  TSplit split = SplitCapped(bytes, !readFailed, kRuleLinesMaxLines + 1);
+  TRuleLines result;
+  result.FileRead = true;
+  if (!split.Lines.empty()) result.BannerText = DecodeTextLine(split.Lines.front());
+  const size_t count = split.Lines.empty() ? 0 : split.Lines.size() - 1;
+  result.Lines.reserve(count + std::size(kMissingRuleLines));
+  for (size_t i = 1; i < split.Lines.size(); ++i) result.Lines.push_back(DecodeTextLine(split.Lines[i]));
+  if (readFailed || split.OverLineCap) UseFallBack(result);
+  return result;
+}
+
+class TFileDescriptor {
+ public:
+  explicit TFileDescriptor(int fd) : Fd_(fd) {}
+  ~TFileDescriptor() {
+    if (Fd_ >= 0) ::close(Fd_);
+  }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  int Get() const { return Fd_; }
+
+ private:
+  int Fd_;
+};
+
+// Reads to the end, at most limit bytes; false on a read error or when there is more.
+bool ReadAtMost(int fd, size_t limit, std::string& bytes) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    if (bytes.size() + size_t(n) > limit) {
+      bytes.append(buffer, limit - bytes.size());
+      return false;
+    }
+    bytes.append(buffer, size_t(n));
+  }
+}
+
+}  // namespace
+
+TRuleLines ParseRuleLines(std::string_view bytes) { return LinesOf(bytes, false); }
+
+TRuleLines ReadRuleLinesFile(const std::string& path) {
+  // Non-blocking, so that a FIFO of that name cannot hold the saver at its start.
+  TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  struct stat info {};
+  if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    TRuleLines result;
+    UseFallBack(result);
+    return result;
+  }
+  std::string bytes;
+  if (info.st_size > 0) bytes.reserve(size_t(std::min<off_t>(info.st_size, off_t(kRuleLinesMaxBytes))));
+  const bool complete = ReadAtMost(file.Get(), kRuleLinesMaxBytes, bytes);
+  return LinesOf(bytes, !complete);
+}
+
+namespace {
+
+// The start of a UTF-8 character at or before offset.
+size_t CharacterStart(const std::string& text, size_t offset) {
+  while (offset > 0 && offset < text.size() && (uint8_t(text[offset]) & 0xC0) == 0x80) --offset;
+  return offset;
+}
+
+// The start of the first UTF-8 character after offset (the text's end if none).
+size_t NextCharacterStart(const std::string& text, size_t offset) {
+  ++offset;
+  while (offset < text.size() && (uint8_t(text[offset]) & 0xC0) == 0x80) ++offset;
+  return std::min(offset, text.size());
+}
+
+}  // namespace
+
+std::string CutTextToWidth(const std::string& text, int32_t maxWidth, const TTextMeasure& measure) {
+  if (measure(text) <= maxWidth) return text;
+  // The longest start that fits lies in [low, high): low fits, high does not.
+  size_t low = 0;
+  size_t high = text.size();
+  while (low < high) {
+    const size_t half = low + (high - low + 1) / 2;
+    size_t middle = CharacterStart(text, half);
+    if (middle <= low) middle = NextCharacterStart(text, half);
+    // No character boundary strictly between low and high: low is the answer.
+    if (middle >= high) break;
+    if (measure(text.substr(0, middle)) <= maxWidth) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return text.substr(0, low);
+}
