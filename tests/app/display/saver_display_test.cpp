@@ -2,6 +2,7 @@
 // screen under its title, a second instance and the preview switch leave it alone, its
 // picture shows, and the mouse or a key ends it.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -126,7 +127,13 @@ TEST_F(SaverDisplayTest, CoversTheScreenLeavesOthersOutAndEndsOnTheMouse) {
   EXPECT_GT(Count(*shot, 0, 100, 1280, 900, grey), 1280 * 800 * 9 / 10);
   EXPECT_GT(Count(*shot, 80, 20, 220, 70, red), 200);
   EXPECT_GT(Count(*shot, 960, 40, 1272, 70, blue), 200);
-  EXPECT_GT(Count(*shot, 8, 8, 74, 63, coloured), 500);
+  // The logo turns: seen edge-on it is a thin strip, so look again until it faces the viewer.
+  int logo = Count(*shot, 8, 8, 74, 63, coloured);
+  for (int tries = 0; tries < 12 && logo <= 500; ++tries) {
+    std::this_thread::sleep_for(100ms);
+    if (std::optional<TScreenshot> again = Screenshot()) logo = std::max(logo, Count(*again, 8, 8, 74, 63, coloured));
+  }
+  EXPECT_GT(logo, 500);
 
   Xdotool("mousemove 100 100");
   std::this_thread::sleep_for(300ms);
