@@ -14,6 +14,9 @@
 
 int main(int argc, char** argv) {
   InitProgramArguments(argc, argv);
+  // The preview switch and unknown switches show nothing: end before a display is needed,
+  // so that they end with 0 also where there is none.
+  if (!CommandLineShowsAWindow()) return 0;
   RegisterHeadlessBackend();
 #ifdef TOLVAN_HAVE_SDL
   RegisterSdlBackend();

@@ -40,6 +40,19 @@ char SwitchOf(const std::string& Argument) {
   return UpCase(Argument[1]);
 }
 
+bool CommandLineShowsAWindow() {
+  if (ParamCount() == 0) return true;
+  switch (SwitchOf(ParamStr(1))) {
+    case 'A':
+    case 'C':
+    case 'D':
+    case 'S':
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool StartProgram() {
   frmScreensaver = nullptr;
   frmAbout = nullptr;

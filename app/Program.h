@@ -18,6 +18,11 @@ class TfrmChangePassword;
 // stands ("s" stays 's'), 0 for an empty one.
 char SwitchOf(const std::string& Argument);
 
+// Whether the command line asks for a mode that shows a window. One that does not (the
+// preview switch among them) ends with exit code 0 whatever else is true, so the program
+// can end before it opens a display.
+bool CommandLineShowsAWindow();
+
 // Everything before the message loop: seeds the random generator, initialises the
 // application, ends at once beside a running instance, sets the title and creates the
 // windows of the mode. The arguments come from ParamCount and ParamStr. Returns whether a

@@ -55,6 +55,8 @@ TEST_F(SaverProgramTest, EachSwitchMakesItsWindowsInOrder) {
     std::string name = row.Arguments.empty() ? "(none)" : row.Arguments[0];
     bool made = Start(row.Arguments);
     EXPECT_EQ(made, !row.Windows.empty()) << name;
+    // The program asks this before it starts the platform (so /p needs no display).
+    EXPECT_EQ(CommandLineShowsAWindow(), !row.Windows.empty()) << name;
     EXPECT_EQ(FormClasses(), row.Windows) << name;
     if (made) {
       EXPECT_EQ(Application.MainForm(), Application.Forms().front()) << name;
