@@ -31,8 +31,8 @@ inline TVec3 Lit(TVec3 base, TVec3 n, double ambient, double shininess, double g
   n = Normalize(n);
   double diffuse = std::max(0.0, Dot(n, Light));
   TVec3 half = Normalize(Light + TVec3{0, 0, 1});
-  double spec = std::pow(std::max(0.0, Dot(n, half)), shininess);
-  return base * (ambient + (1 - ambient) * diffuse) + TVec3{1, 1, 1} * (gloss * spec);
+  double specular = std::pow(std::max(0.0, Dot(n, half)), shininess);
+  return base * (ambient + (1 - ambient) * diffuse) + TVec3{1, 1, 1} * (gloss * specular);
 }
 
 // Normal of a round bar whose axis lies in the picture plane, at `across` in [-1, 1].
