@@ -82,14 +82,23 @@ void TCanvas::FillRect(const TRect& rect) {
   NotifyDamage(FillClipped(*Target_, rect, EffectiveClip(), DeviceValue(*Target_, Brush_.Color())));
 }
 
+namespace {
+
+// The one-pixel border just inside rect, in the given device value.
+void FillBorder(TBitmap& target, const TRect& rect, const TRect& clip, uint32_t value) {
+  FillClipped(target, {rect.Left, rect.Top, rect.Right, rect.Top + 1}, clip, value);
+  FillClipped(target, {rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom}, clip, value);
+  FillClipped(target, {rect.Left, rect.Top, rect.Left + 1, rect.Bottom}, clip, value);
+  FillClipped(target, {rect.Right - 1, rect.Top, rect.Right, rect.Bottom}, clip, value);
+}
+
+}  // namespace
+
 void TCanvas::FrameRect(const TRect& rect) {
   if (Brush_.Style() == bsClear || rect.IsEmpty()) return;
   const TRect clip = EffectiveClip();
   const uint32_t value = DeviceValue(*Target_, Brush_.Color());
-  FillClipped(*Target_, {rect.Left, rect.Top, rect.Right, rect.Top + 1}, clip, value);
-  FillClipped(*Target_, {rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom}, clip, value);
-  FillClipped(*Target_, {rect.Left, rect.Top, rect.Left + 1, rect.Bottom}, clip, value);
-  FillClipped(*Target_, {rect.Right - 1, rect.Top, rect.Right, rect.Bottom}, clip, value);
+  FillBorder(*Target_, rect, clip, value);
   TRect area;
   IntersectRect(area, rect, clip);
   NotifyDamage(area);
@@ -107,10 +116,7 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   }
   if (outline) {
     const uint32_t value = DeviceValue(*Target_, Pen_.Color());
-    FillClipped(*Target_, {rect.Left, rect.Top, rect.Right, rect.Top + 1}, clip, value);
-    FillClipped(*Target_, {rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom}, clip, value);
-    FillClipped(*Target_, {rect.Left, rect.Top, rect.Left + 1, rect.Bottom}, clip, value);
-    FillClipped(*Target_, {rect.Right - 1, rect.Top, rect.Right, rect.Bottom}, clip, value);
+    FillBorder(*Target_, rect, clip, value);
   }
   TRect area;
   IntersectRect(area, rect, clip);
