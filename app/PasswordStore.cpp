@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <climits>
-#include <cstdlib>
 #include <exception>
 
 #include "platform/core/Exceptions.h"
@@ -70,13 +69,6 @@ bool ParseCount(std::string_view digits, uint32_t& count) {
   return true;
 }
 
-uint32_t IterationsFromEnvironment() {
-  const char* text = std::getenv("TOLVAN_TEST_PBKDF2_ITERATIONS");
-  uint32_t count = 0;
-  if (text != nullptr && ParseCount(text, count)) return count;
-  return 0;
-}
-
 void DeriveKey(std::string_view password, const THashedPassword& parameters, uint8_t* key) {
   // An entry longer than int can count cannot be typed; refuse rather than truncate it.
   if (password.size() > size_t(INT_MAX)) throw Exception("Password too long");
@@ -93,9 +85,7 @@ bool SameBytes(std::string_view a, std::string_view b) {
 }  // namespace
 
 uint32_t NewPasswordIterations() {
-  if (IterationsOverride != 0) return IterationsOverride;
-  if (uint32_t fromEnvironment = IterationsFromEnvironment()) return fromEnvironment;
-  return kDefaultNewPasswordIterations;
+  return IterationsOverride != 0 ? IterationsOverride : kDefaultNewPasswordIterations;
 }
 
 void SetNewPasswordIterations(uint32_t Iterations) {

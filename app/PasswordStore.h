@@ -32,11 +32,12 @@ inline constexpr uint32_t kMaxPasswordIterations = 10000000;
 // password field; above it the change dialog waits for a pause in typing.
 inline constexpr uint32_t kQuickCheckIterations = 50000;
 
-// The count given to new values: SetNewPasswordIterations when set, else the environment's
-// TOLVAN_TEST_PBKDF2_ITERATIONS (1..kMaxPasswordIterations) so that tests of the tools stay
-// fast, else kDefaultNewPasswordIterations.
+// The count given to new values: kDefaultNewPasswordIterations unless the program itself
+// chose another with SetNewPasswordIterations. Nothing from outside the program (no
+// environment variable, no setting) can lower it: whoever could set one could make every
+// password written afterwards cheap to guess.
 uint32_t NewPasswordIterations();
-// 0 goes back to the environment or the default.
+// For tests, which store many values and need them fast; 0 goes back to the default.
 void SetNewPasswordIterations(uint32_t Iterations);
 
 struct THashedPassword {

@@ -1,34 +1,21 @@
 #include "app/Program.h"
 
+#include "app/Tolvabou.h"
 #include "app/Tolvchgp.h"
 #include "app/Tolvmain.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Runtime.h"
 #include "platform/ui/WinApi.h"
 
-TForm* frmAbout = nullptr;
+TfrmAbout* frmAbout = nullptr;
 TfrmChangePassword* frmChangePassword = nullptr;
 
 namespace {
 
-// Stands in for the about dialog until it exists: an empty window under the program's title
-// whose closing ends the program, so that configuration mode still opens and closes.
-class TfrmAboutPlaceholder : public TForm {
- public:
-  explicit TfrmAboutPlaceholder(TComponent* AOwner) : TForm(AOwner) {
-    SetCaption(kSaverTitle);
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetClientWidth(320);
-    SetClientHeight(120);
-  }
-  const char* ClassName() const override { return "TfrmAbout"; }
-};
-
+// The about dialog is the main window; the change-password dialog waits hidden for its
+// Password button.
 void CreateAboutWindows() {
-  TfrmAboutPlaceholder* about = nullptr;
-  Application.CreateForm(about);
-  frmAbout = about;
+  Application.CreateForm(frmAbout);
   Application.CreateForm(frmChangePassword);
 }
 

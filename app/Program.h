@@ -10,7 +10,7 @@
 
 #include <string>
 
-class TForm;
+class TfrmAbout;
 class TfrmChangePassword;
 
 // The mode character of the first argument: the second character upper-cased when the
@@ -34,5 +34,5 @@ int RunProgram();
 
 // The global window references (frmScreensaver is in Tolvmain.h); each is set when its
 // window is made, and all are cleared when StartProgram begins.
-extern TForm* frmAbout;
+extern TfrmAbout* frmAbout;
 extern TfrmChangePassword* frmChangePassword;

@@ -29,6 +29,8 @@ extern int32_t RuleBottom;  // its bottom, fixed by the banner's waiting place
 extern int32_t SlotCount;   // line slots in that area
 extern int32_t TopMargin;   // gap between the red line and the first slot
 void ResetSaverLayout();
+// Every line slot starts this far from the left edge.
+inline constexpr int32_t kSlotLeft = 32;
 
 class TfrmScreensaver : public TForm {
  public:
@@ -82,9 +84,17 @@ class TfrmScreensaver : public TForm {
   // The engraving.
   void PrepareSentence(const std::string& Text);
   void StartHammer();
+  // Puts the hammer over the next block that still holds covered letter pixels; when none is
+  // left, the line is finished: committed, the sentence emptied, the pause started after the
+  // last slot.
+  void MoveHammerToNextBlock();
   void spriteHamerMove(TObject* Sender, int32_t& X, int32_t& Y);
   void spriteHamerFinishSequence(TObject* Sender, int32_t& RepeatCount);
+  // The engraved line becomes part of the background; the screen does not change.
+  void CommitSentence();
   void timerPauseTimer(TObject* Sender);
+  // The rule area back to clean marble, in the background and at once on the screen.
+  void ClearBoard();
 
   // The helpdesk banner.
   void PrepareBanner();
@@ -112,6 +122,10 @@ class TfrmScreensaver : public TForm {
   TBitmap& BackgroundPicture();
   void TileMarble();
   void DrawRedLine(int32_t Y);
+  // The longest start of Text whose sentence the sprites can place.
+  std::string FitSentenceText(const std::string& Text);
+  // The sentence's mask strip as the cover over every letter pixel of Text.
+  void CoverLetters(const std::string& Text);
 };
 
 extern TfrmScreensaver* frmScreensaver;

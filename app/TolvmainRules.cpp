@@ -1,34 +1,29 @@
 // The rule lines: read once from Living.txt beside the program, engraved one by one into the
 // line slots between the red line and the banner, round and round.
 
-#include <exception>
-
 #include "app/Tolvmain.h"
 #include "app/Tolvsent.h"
+#include "app/rulelines/RuleLines.h"
 #include "platform/ui/Runtime.h"
 #include "toolkit/Texttools.h"
 
 namespace {
 
-constexpr const char* kRuleLinesFileName = "Living.txt";
-constexpr const char* kMissingBannerText = "Living rules not found    Reinstall screen saver";
-constexpr const char* kMissingRuleLines[] = {"living rules not found!", "Reinstall screen saver"};
-constexpr int32_t kSlotLeft = 32;
+// The banner leaves the screen in steps of 3 pixels and is hidden once its right end has
+// passed x 0; its position is held in 16 bits, so it must get there above -32768.
+constexpr int32_t kMaxBannerWidth = kMaxFrameWidth - 2;
 
 }  // namespace
 
 void TfrmScreensaver::ReadRuleLines() {
+  TRuleLines file = ReadRuleLinesFile(FileBesideProgram(ParamStr(0), kRuleLinesFileName));
+  BannerText = CutTextToWidth(file.BannerText, kMaxBannerWidth, [this](const std::string& Part) {
+    lblStaticFont->SetCaption(Part);
+    return lblStaticFont->Width();
+  });
+  // Rule lines are fitted when they are engraved, so a long file costs nothing at start.
   RuleLines = std::make_unique<TStringList>();
-  try {
-    TStringList file;
-    file.LoadFromFile(FileBesideProgram(ParamStr(0), kRuleLinesFileName));
-    BannerText = file.Count() > 0 ? file.Strings(0) : std::string();
-    for (int index = 1; index < file.Count(); ++index) RuleLines->Add(file.Strings(index));
-  } catch (const std::exception&) {
-    // The saver shows no errors: it tells on the board itself that its texts are missing.
-    BannerText = kMissingBannerText;
-    for (const char* line : kMissingRuleLines) RuleLines->Add(line);
-  }
+  for (std::string& line : file.Lines) RuleLines->Add(std::move(line));
 }
 
 void TfrmScreensaver::ComputeSlotCount() {

@@ -1,10 +1,13 @@
-# The saver window and the program entry (their sources are globbed into tolvan_app by
-# CMakeLists.txt), the saver's form, and the program tolvan-saver.
+# The saver window, the about dialog and the program entry (their sources are globbed into
+# tolvan_app by CMakeLists.txt), the forms of the saver and the about dialog, and the program
+# tolvan-saver.
 
 if(EXISTS ${TOLVAN_ROOT}/resources/Tolvmain.dfm)
   tolvan_embed_resources(TARGET tolvan_app NAME saver_forms FILES ${TOLVAN_ROOT}/resources/Tolvmain.dfm)
   target_compile_definitions(tolvan_app PRIVATE TOLVAN_SAVER_FORM)
 endif()
+# The about dialog's form; Tolvabou.cpp names the set, so it is always linked in.
+tolvan_embed_resources(TARGET tolvan_app NAME about_forms FILES ${TOLVAN_ROOT}/resources/Tolvabou.dfm)
 
 if(TARGET tolvan_headless AND TARGET tolvan_toolkit)
   add_executable(tolvan-saver ${CMAKE_CURRENT_SOURCE_DIR}/Main.cpp)
@@ -40,3 +43,13 @@ if(TARGET tolvan-saver AND TARGET tolvan_sdl AND EXISTS ${saver_display_harness}
     gtest_discover_tests(test_saver_display DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display RESOURCE_LOCK xserver)
   endif()
 endif()
+
+# The display tests' grab and cursor checker is made later (tests/ comes after app/); the
+# saver's display test uses it, where it exists, once the whole tree has been read.
+function(tolvan_saver_display_wire_grab_check)
+  if(TARGET test_saver_display AND TARGET x11_grab_check)
+    add_dependencies(test_saver_display x11_grab_check)
+    target_compile_definitions(test_saver_display PRIVATE X11_GRAB_CHECK="$<TARGET_FILE:x11_grab_check>")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tolvan_saver_display_wire_grab_check)

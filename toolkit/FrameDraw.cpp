@@ -8,6 +8,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/RasterOps.h"
 #include "toolkit/Sprframe.h"
+#include "toolkit/SprframeRuns.h"
 
 namespace {
 
@@ -92,7 +93,10 @@ void TFrame::DrawEx(TCanvas& Canvas, int32_t X, int32_t Y, bool MirrorX, bool Mi
   const TSpan y = MapSpan(Y, h, frame.Height(), src.Top - frame.Top, src.Bottom - frame.Top, MirrorY);
   if (x.Length == 0 || y.Length == 0 || !Touches(x, y, Canvas.EffectiveClip())) return;
 
-  if (Transparent) {
+  const bool naturalSize = !MirrorX && !MirrorY && x.Length == src.Width() && y.Length == src.Height();
+  if (Transparent && naturalSize && TFrameRuns::Handles(image, mask, Canvas.Bitmap())) {
+    DrawRuns(Canvas, x.Start, y.Start, src);
+  } else if (Transparent) {
     // The mask must expand white to white and black to black whatever the caller set.
     const TColor bk = Canvas.BkColor(), text = Canvas.TextColor();
     Canvas.SetBkColor(clWhite);
@@ -104,4 +108,15 @@ void TFrame::DrawEx(TCanvas& Canvas, int32_t X, int32_t Y, bool MirrorX, bool Mi
   } else {
     Blit(Canvas, x, y, image.Canvas(), src, SRCCOPY);
   }
+}
+
+void TFrame::DrawRuns(TCanvas& Canvas, int32_t X, int32_t Y, const TRect& Source) {
+  if (!Runs_) Runs_ = std::make_unique<TFrameRuns>();
+  Runs_->Refresh(ImageStrip(), MaskStrip(), Source);
+  // The canvas ends as the two copies would leave it.
+  Canvas.SetCopyMode(SRCPAINT);
+  const TRect clip = Canvas.EffectiveClip();
+  Runs_->Draw(Canvas.Bitmap(), X, Y, clip);
+  TRect drawn;
+  if (IntersectRect(drawn, Bounds(X, Y, Source.Width(), Source.Height()), clip)) Canvas.NotifyDamage(drawn);
 }

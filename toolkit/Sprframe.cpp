@@ -7,6 +7,7 @@
 #include "platform/core/Streams.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/RasterOps.h"
+#include "toolkit/SprframeRuns.h"
 #include "toolkit/StripMasks.h"
 
 namespace {

@@ -18,6 +18,7 @@
 
 class TCanvas;
 class TFrameList;
+class TFrameRuns;
 class TStream;
 
 class EFrame : public Exception {
@@ -148,6 +149,9 @@ class TFrame : public TBitmap {
 
   void InitFrame(std::string_view Name, TFrameList* List, const TBitmap* Bitmap);
   void Register();
+  // The transparent draw at natural size through the frame's runs; Source is the part of the
+  // frame inside both strips, drawn with its top-left at (X, Y).
+  void DrawRuns(TCanvas& Canvas, int32_t X, int32_t Y, const TRect& Source);
 
   TName Name_;
   TFrameList* FrameList_ = nullptr;
@@ -156,6 +160,7 @@ class TFrame : public TBitmap {
   int16_t FrameWidth_ = 0;
   int16_t FrameHeight_ = 0;
   TInstance Instance_;
+  std::unique_ptr<TFrameRuns> Runs_;  // made at the first transparent draw that can use it
 };
 
 class TFrameList : public TPersistentList {

@@ -156,8 +156,31 @@ void TSpriteBox::EndClip() {
   }
 }
 
+TBitmap* TSpriteBox::BackgroundFor(const TCanvas& Target) {
+  TBitmap* picture = Picture().Graphic();
+  if (picture == nullptr || picture->Empty()) {
+    DeviceBackground_.Release();
+    return nullptr;
+  }
+  if (Target.Bitmap().PixelFormat() != pf32bit) return picture;
+  return &DeviceBackground_.Pixels(*picture);
+}
+
+void TSpriteBox::PaintBackground() {
+  TCanvas* canvas = PaintCanvas();
+  if (canvas == nullptr || Stretch() || Center()) {
+    TImage::Paint();
+    return;
+  }
+  TBitmap* background = BackgroundFor(*canvas);
+  if (background == nullptr) return;
+  const TRect area = FormRect();
+  canvas->SetCopyMode(cmSrcCopy);
+  canvas->Draw(area.Left, area.Top, *background);
+}
+
 void TSpriteBox::Paint() {
-  TImage::Paint();
+  PaintBackground();
   TCanvas* canvas = ParentCanvas();
   if (canvas == nullptr) return;
   const TRect origin = BoundsRect();
@@ -198,14 +221,15 @@ void TSpriteBox::RedrawArea(const TRect& Area, int32_t Z) {
 }
 
 void TSpriteBox::ComposeBackground(TCanvas& Scratch, const TRect& Area, const TRect& Target) {
-  TBitmap* picture = Picture().Graphic();
-  const bool hasPicture = picture != nullptr && !picture->Empty();
+  TBitmap* background = BackgroundFor(Scratch);
   TRect inside;
-  const bool covered = hasPicture && IntersectRect(inside, Area, picture->BoundsRect()) && inside == Area;
+  const bool covered =
+      background != nullptr && IntersectRect(inside, Area, background->BoundsRect()) && inside == Area;
   // Where the picture does not reach, the area shows black, as an empty picture does.
   if (!covered) BitBlt(Scratch, 0, 0, Target.Right, Target.Bottom, nullptr, 0, 0, BLACKNESS);
-  if (hasPicture) {
-    BitBlt(Scratch, 0, 0, Target.Right, Target.Bottom, &picture->Canvas(), Area.Left, Area.Top, SRCCOPY);
+  if (background != nullptr) {
+    BitBlt(Scratch, 0, 0, Target.Right, Target.Bottom, &background->Canvas(), Area.Left, Area.Top,
+           SRCCOPY);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/Persistent.h"
 #include "platform/core/Types.h"
 #include "platform/ui/ExtCtrls.h"
+#include "toolkit/SpritboxBackground.h"
 #include "toolkit/Sprsqnce.h"
 
 class TCanvas;
@@ -102,6 +103,10 @@ class TSpriteBox : public TImage {
   void DrawProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Area, const TRect& Target);
   void PaintProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Origin);
 
+  // The picture as it is best copied onto Target: in Target's format when it is the device's.
+  // nullptr when the picture is empty.
+  TBitmap* BackgroundFor(const TCanvas& Target);
+  void PaintBackground();
   void ComposeBackground(TCanvas& Scratch, const TRect& Area, const TRect& Target);
   void ComposeSprites(TCanvas& Scratch, const TRect& Area, const TRect& Target);
 
@@ -110,6 +115,7 @@ class TSpriteBox : public TImage {
   bool SavedHadClip_ = false;
   std::unique_ptr<TThreeD> ThreeD_;
   TList<TVSprite*> Sprites_;
+  TDeviceBackground DeviceBackground_;
 };
 
 // Grows the shared temporary bitmap to at least Width x Height; nullptr while no frame exists.

@@ -1,6 +1,7 @@
 #include "platform/graphics/Bitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -49,13 +50,28 @@ void CheckStorage(int32_t width, int32_t height, TPixelFormat format) {
 
 }  // namespace
 
-TBitmap::TBitmap() = default;
+namespace {
 
-TBitmap::TBitmap(int32_t width, int32_t height, TPixelFormat format) {
+uint64_t NewIdentity() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+TBitmap::TBitmap() : Identity_(NewIdentity()) {}
+
+TBitmap::TBitmap(int32_t width, int32_t height, TPixelFormat format) : Identity_(NewIdentity()) {
   if (format == pf8bit) ColorTable_ = DefaultColorTable();
-  Reallocate(width, height, format);
+  Format_ = format;
   // A new bitmap is white, like the area a resize gains.
-  for (int32_t y = 0; y < Height_; ++y) FillSpan(*this, y, 0, Width_, DeviceValue(*this, clWhite));
+  Reallocate(width, height, format, WhiteWord());
+}
+
+uint32_t TBitmap::WhiteWord() const {
+  const uint32_t white = DeviceValue(*this, clWhite);
+  // Every byte of a white pixel is the same, except the unused fourth byte of pf32bit.
+  return Format_ == pf32bit ? white : (white & 0xFFu) * 0x01010101u;
 }
 
 TBitmap::~TBitmap() = default;
@@ -70,13 +86,41 @@ int32_t TBitmap::BytesPerPixel(TPixelFormat format) {
   return 4;
 }
 
-void TBitmap::Reallocate(int32_t width, int32_t height, TPixelFormat format) {
+void TBitmap::Reallocate(int32_t width, int32_t height, TPixelFormat format, uint32_t fill) {
   CheckStorage(width, height, format);
   Width_ = NonNegative(width);
   Height_ = NonNegative(height);
   Format_ = format;
   Stride_ = Width_ * BytesPerPixel(format);
-  Pixels_.assign((size_t(Stride_) * size_t(Height_) + 3) / 4, 0);
+  // A fresh vector, so that a smaller size gives the memory of the larger one back.
+  std::vector<uint32_t>((size_t(Stride_) * size_t(Height_) + 3) / 4, fill).swap(Pixels_);
+  RowChanges_.assign(size_t(Height_), ++ChangeCount_);
+}
+
+void TBitmap::AssignPixels(const std::vector<uint32_t>& pixels) {
+  // A vector keeps its memory when it gets fewer elements; a bitmap made smaller (or given
+  // the pixels of a smaller one) gives the rest back, so large screens do not hold two sizes.
+  if (Pixels_.capacity() > pixels.size()) {
+    std::vector<uint32_t>(pixels).swap(Pixels_);
+  } else {
+    Pixels_ = pixels;
+  }
+}
+
+void TBitmap::Changed() {
+  // Operations that swap in whole new pixels come here, so the row record follows the height.
+  RowChanges_.assign(size_t(Height_), ++ChangeCount_);
+  if (OnChange) OnChange();
+}
+
+void TBitmap::Changed(const TRect& Area) {
+  const int32_t top = std::max(Area.Top, 0), bottom = std::min(Area.Bottom, Height_);
+  if (RowChanges_.size() != size_t(Height_)) {
+    RowChanges_.assign(size_t(Height_), ++ChangeCount_);
+  } else if (top < bottom) {
+    std::fill(RowChanges_.begin() + top, RowChanges_.begin() + bottom, ++ChangeCount_);
+  }
+  if (OnChange) OnChange();
 }
 
 void TBitmap::ResizeKeeping(int32_t width, int32_t height) {
@@ -87,18 +131,13 @@ void TBitmap::ResizeKeeping(int32_t width, int32_t height) {
   std::vector<uint32_t> oldWords;
   oldWords.swap(Pixels_);
   const auto* old = reinterpret_cast<const uint8_t*>(oldWords.data());
-  const int32_t oldWidth = Width_, oldHeight = Height_, oldStride = Stride_;
-  Reallocate(width, height, Format_);
+  const int32_t oldHeight = Height_, oldStride = Stride_;
+  // White first, in one pass; then the kept part goes back over it.
+  Reallocate(width, height, Format_, WhiteWord());
   const int32_t keepRows = std::min(oldHeight, Height_);
   const int32_t keepBytes = std::min(oldStride, Stride_);
-  const uint32_t white = DeviceValue(*this, clWhite);
-  for (int32_t y = 0; y < Height_; ++y) {
-    if (y < keepRows) {
-      if (keepBytes > 0) std::memcpy(ScanLine(y), old + size_t(y) * oldStride, keepBytes);
-      if (Width_ > oldWidth) FillSpan(*this, y, oldWidth, Width_, white);
-    } else {
-      FillSpan(*this, y, 0, Width_, white);
-    }
+  if (keepBytes > 0) {
+    for (int32_t y = 0; y < keepRows; ++y) std::memcpy(ScanLine(y), old + size_t(y) * oldStride, keepBytes);
   }
 }
 
@@ -199,7 +238,7 @@ void TBitmap::Assign(const TPersistent* Source) {
   Height_ = bitmap->Height_;
   Stride_ = bitmap->Stride_;
   Format_ = bitmap->Format_;
-  Pixels_ = bitmap->Pixels_;
+  AssignPixels(bitmap->Pixels_);
   if (ColorTable_ != bitmap->ColorTable_) {
     ColorTable_ = bitmap->ColorTable_;
     NearestCache_.clear();

@@ -73,8 +73,10 @@ class TBitmap : public TPersistent {
   uint8_t NearestIndex(TColor color) const;
 
   // Rows top-down, Stride() bytes apart, laid out as TPixelFormat says. Writing through
-  // them does not notify; call Changed() when a change must be shown.
+  // them does not notify; call Changed() when a change must be shown. A row handed out for
+  // writing counts as changed (RowChangedSince), so copies kept elsewhere never go stale.
   uint8_t* ScanLine(int32_t row) {
+    if (size_t(row) < RowChanges_.size()) RowChanges_[size_t(row)] = ++ChangeCount_;
     return reinterpret_cast<uint8_t*>(Pixels_.data()) + size_t(row) * size_t(Stride_);
   }
   const uint8_t* ScanLine(int32_t row) const {
@@ -106,12 +108,25 @@ class TBitmap : public TPersistent {
 
   // Called after every change made through the bitmap's own operations or any canvas on it.
   std::function<void()> OnChange;
-  void Changed() {
-    if (OnChange) OnChange();
+  // Tells OnChange; Area, when given, is the only part that changed.
+  void Changed();
+  void Changed(const TRect& Area);
+
+  // For copies of the pixels kept elsewhere (in another format, say): a bitmap's Identity is
+  // its own for its whole life, and its ChangeCount grows with every change and every row
+  // handed out for writing. A copy made at count C is stale exactly in the rows for which
+  // RowChangedSince(row, C) holds.
+  uint64_t Identity() const { return Identity_; }
+  uint64_t ChangeCount() const { return ChangeCount_; }
+  bool RowChangedSince(int32_t row, uint64_t count) const {
+    return size_t(row) >= RowChanges_.size() || RowChanges_[size_t(row)] > count;
   }
 
  private:
-  void Reallocate(int32_t width, int32_t height, TPixelFormat format);
+  // Fill is the word every pixel word starts with.
+  void Reallocate(int32_t width, int32_t height, TPixelFormat format, uint32_t fill = 0);
+  uint32_t WhiteWord() const;
+  void AssignPixels(const std::vector<uint32_t>& pixels);
   void ResizeKeeping(int32_t width, int32_t height);
   uint8_t WhiteByte() const;
 
@@ -127,4 +142,8 @@ class TBitmap : public TPersistent {
   // the same bytes; cleared by any change of format or colour table.
   std::unique_ptr<TBmpImage> FileHeader_;
   std::unique_ptr<TCanvas> Canvas_;
+  const uint64_t Identity_;
+  uint64_t ChangeCount_ = 0;
+  // The count of each row's last change.
+  std::vector<uint64_t> RowChanges_;
 };

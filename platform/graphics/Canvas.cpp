@@ -42,7 +42,7 @@ TRect TCanvas::EffectiveClip() const {
 void TCanvas::NotifyDamage(const TRect& area) {
   if (area.IsEmpty()) return;
   if (OnDamage) OnDamage(area);
-  Target_->Changed();
+  Target_->Changed(area);
 }
 
 void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& SourceRect) {

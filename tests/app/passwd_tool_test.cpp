@@ -5,10 +5,14 @@
 
 namespace {
 
+// The tests' build of the tool, which takes a small count from the environment, and the
+// real one, which must not.
 #ifdef TOLVAN_PASSWD_TOOL
 const std::string kTool = TOLVAN_PASSWD_TOOL;
+const std::string kInstalledTool = TOLVAN_PASSWD_INSTALLED_TOOL;
 #else
 const std::string kTool;
+const std::string kInstalledTool;
 #endif
 
 class PasswdToolTest : public PasswordTest {
@@ -17,8 +21,8 @@ class PasswdToolTest : public PasswordTest {
     if (kTool.empty()) GTEST_SKIP() << "tolvan-passwd is not part of this build";
   }
   // The tool's exit status for that standard input.
-  int Run(const std::string& option, const std::string& input) {
-    return RunShell("printf '%s' " + ShellQuoted(input) + " | " + kTool + " " + option + " 2>/dev/null");
+  int Run(const std::string& option, const std::string& input, const std::string& tool = kTool) {
+    return RunShell("printf '%s' " + ShellQuoted(input) + " | " + tool + " " + option + " 2>/dev/null");
   }
   TScopedEnvironment FastHashes{"TOLVAN_TEST_PBKDF2_ITERATIONS", std::to_string(kTestIterations)};
 };
@@ -64,6 +68,14 @@ TEST_F(PasswdToolTest, CheckAcceptsIndependentHashesAndPlainValues) {
   StorePwd("Old Plain");
   EXPECT_EQ(Run("--check", "Old Plain\n"), 0);
   EXPECT_EQ(Run("--check", "old plain\n"), 1);
+}
+
+// Anyone who can set a variable in an administrator's environment must not be able to make
+// the installed tool store weak hashes.
+TEST_F(PasswdToolTest, InstalledToolIgnoresTheTestIterationCount) {
+  ASSERT_EQ(Run("--set", "Full count\n", kInstalledTool), 0);
+  std::string stored = ReadStoredPassword();
+  EXPECT_NE(stored.find("$" + std::to_string(kDefaultNewPasswordIterations) + "$"), std::string::npos) << stored;
 }
 
 TEST_F(PasswdToolTest, BadUseAndUnwritableStoreExitWithTwo) {

@@ -98,11 +98,13 @@ TEST_F(PasswordTest, NewValuesAreSaltedHashesWithTheCountInForce) {
     TScopedEnvironment none("TOLVAN_TEST_PBKDF2_ITERATIONS", std::nullopt);
     EXPECT_GE(NewPasswordIterations(), 600000u);
   }
-  for (const char* ignored : {"0", "-5", "abc", "99999999999"}) {
+  // Only the program lowers the count; the environment the tests' tool reads is no door
+  // into the store that the saver and its dialogs write through.
+  for (const char* ignored : {"0", "-5", "abc", "99999999999", "2000"}) {
     TScopedEnvironment bad("TOLVAN_TEST_PBKDF2_ITERATIONS", ignored);
     EXPECT_EQ(NewPasswordIterations(), kDefaultNewPasswordIterations) << ignored;
   }
-  TScopedEnvironment fast("TOLVAN_TEST_PBKDF2_ITERATIONS", "2000");
+  SetNewPasswordIterations(2000);
   EXPECT_EQ(NewPasswordIterations(), 2000u);
 }
 

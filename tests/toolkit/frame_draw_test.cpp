@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/graphics/Canvas.h"
 #include "toolkit/Sprframe.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
@@ -72,6 +77,80 @@ TEST_P(DrawFrame, OffCanvasPositionsAreClipped) {
                                  "ggggggg",
                                  "ggggggg",
                                  "Ggggggg"}));
+}
+
+// Whatever the strips hold (odd mask bytes, a colour under a transparent mask pixel, changes
+// made after an earlier draw) and wherever the canvas clips, a transparent draw leaves every
+// pixel, its unused fourth byte too, as the mask copy (SRCAND) followed by the image copy
+// (SRCPAINT) leaves it.
+TEST_P(DrawFrame, TransparentDrawIsTheMaskCopyThenTheImageCopy) {
+  const TRect rect = Frame->FrameRect();
+  auto canvasOf = [](int32_t seed) {
+    auto target = std::make_unique<TBitmap>(7, 4, pf32bit);
+    for (int32_t y = 0; y < 4; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(target->ScanLine(y));
+      for (int32_t x = 0; x < 7; ++x) row[x] = uint32_t(seed + 7 * y + x) * 0x9E3779B9u;
+    }
+    return target;
+  };
+  auto words = [](const TBitmap& bitmap) {
+    std::vector<uint32_t> all;
+    for (int32_t y = 0; y < bitmap.Height(); ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(bitmap.ScanLine(y));
+      all.insert(all.end(), row, row + bitmap.Width());
+    }
+    return all;
+  };
+  const std::function<void()> changes[] = {
+      [] {},
+      [&] {
+        uint8_t* mask = List.MaskStrip().ScanLine(rect.Top);
+        mask[rect.Left] = 0x01;      // over red
+        mask[rect.Left + 1] = 0x80;  // over a transparent pixel
+      },
+      [&] { List.ImageStrip().Canvas().SetPixels(rect.Left + 2, rect.Top, clYellow); },
+  };
+  struct Place {
+    int32_t x, y;
+    TRect clip;  // empty: none
+  } places[] = {{1, 1, {}}, {-1, 2, {}}, {5, -1, {}}, {1, 1, {2, 1, 3, 3}}};
+  int step = 0;
+  for (const auto& change : changes) {
+    change();
+    for (const Place& place : places) {
+      SCOPED_TRACE("after change " + std::to_string(step) + " at " + std::to_string(place.x) + "," +
+                   std::to_string(place.y));
+      auto drawn = canvasOf(step), copied = canvasOf(step);
+      if (!place.clip.IsEmpty()) {
+        drawn->Canvas().SetClipRect(place.clip);
+        copied->Canvas().SetClipRect(place.clip);
+      }
+      Frame->Draw(drawn->Canvas(), place.x, place.y, true);
+      BitBlt(copied->Canvas(), place.x, place.y, 3, 2, &List.MaskStrip().Canvas(), rect.Left, rect.Top,
+             SRCAND);
+      BitBlt(copied->Canvas(), place.x, place.y, 3, 2, &List.ImageStrip().Canvas(), rect.Left, rect.Top,
+             SRCPAINT);
+      EXPECT_EQ(words(*drawn), words(*copied));
+    }
+    ++step;
+  }
+}
+
+// Opaque runs of every length from 1 to 20 between single transparent pixels, drawn whole
+// and cut by the canvas's right edge at every point.
+TEST(DrawRuns, EveryRunLengthIsDrawnExactly) {
+  std::string row;
+  for (size_t length = 1; length <= 20; ++length) row += std::string(length, length % 2 ? 'R' : 'Y') + "B";
+  TFrameList list(clBlue);
+  TFrame* frame = list.AddFrame("runs", *Picture({row, row}, pf8bit));
+  std::string shown = row;
+  for (char& c : shown) c = c == 'B' ? 'g' : c;
+  for (int32_t width = int32_t(row.size()) + 1; width > 0; width -= 7) {
+    auto target = Picture(Fill(width, 3, 'g'), pf32bit);
+    frame->Draw(target->Canvas(), 1, 1, true);
+    const std::string expected = ("g" + shown).substr(0, size_t(width));
+    EXPECT_EQ(Read(*target), (Rows{std::string(size_t(width), 'g'), expected, expected})) << width;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(StripFormats, DrawFrame, ::testing::Values(pf24bit, pf8bit, pf32bit));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,69 @@ TEST_F(SpriteBoxTest, AnEmptyRegistryRestoresTheBackground) {
   EXPECT_EQ(Screen({0, 0, 4, 2}), (Rows{"gggY", "gggY"}));
   Box->Paint();
   EXPECT_EQ(Screen({0, 0, 4, 2}), (Rows{"gggg", "gggg"}));
+}
+
+// The box keeps the picture in the screen's format between draws; whatever way the picture
+// changes afterwards, the next full repaint and the next redraw show the change.
+TEST_F(SpriteBoxTest, APictureChangedAfterAPaintShowsAtTheNextPaintAndRedraw) {
+  TFrameList keepsTheScratchBitmap;
+  keepsTheScratchBitmap.AddFrame("x", *Picture({"R"}));
+  struct Change {
+    const char* name;
+    void (*apply)(TSpriteBox& box, TPixelFormat format);
+    Rows shown;  // box pixels (0, 0) to (4, 2) afterwards
+  } changes[] = {
+      {"drawn on the picture's canvas",
+       [](TSpriteBox& box, TPixelFormat) {
+         TCanvas& canvas = box.Picture().Bitmap().Canvas();
+         canvas.Brush().SetColor(clYellow);
+         canvas.FillRect({1, 1, 3, 2});
+       },
+       {"gggg", "gYYg"}},
+      {"written into a row",
+       [](TSpriteBox& box, TPixelFormat format) {
+         TBitmap& picture = box.Picture().Bitmap();
+         const auto patch = Picture({"YY"}, format);
+         const int32_t bytes = TBitmap::BytesPerPixel(format);
+         std::memcpy(picture.ScanLine(1) + bytes, patch->ScanLine(0), size_t(2 * bytes));
+       },
+       {"gggg", "gYYg"}},
+      {"replaced by another picture",
+       [](TSpriteBox& box, TPixelFormat format) {
+         box.Picture().SetGraphic(Picture(Fill(80, 50, 'B'), format));
+       },
+       {"BBBB", "BBBB"}},
+      {"resized",
+       [](TSpriteBox& box, TPixelFormat) { box.Picture().Bitmap().SetSize(2, 50); },
+       {"gg..", "gg.."}},
+  };
+  for (TPixelFormat format : {pf8bit, pf24bit, pf32bit}) {
+    for (const Change& change : changes) {
+      for (bool byPaint : {false, true}) {
+        SCOPED_TRACE(std::string(change.name) + ", format " + std::to_string(format) +
+                     (byPaint ? ", full repaint" : ", redraw"));
+        Box->Picture().SetGraphic(Picture(Fill(80, 50, 'g'), format));
+        Box->Paint();
+        change.apply(*Box, format);
+        Form->Canvas().Brush().SetColor(clBlack);
+        Form->Canvas().FillRect(Form->ClientRect());
+        if (byPaint) {
+          Box->Paint();
+        } else {
+          Box->RedrawArea({0, 0, 4, 2}, 0);
+        }
+        EXPECT_EQ(Screen({0, 0, 4, 2}), change.shown);
+      }
+    }
+  }
+  // A new colour for an index changes every pixel of a palette picture.
+  Box->Picture().SetGraphic(Picture(Fill(80, 50, 'g'), pf8bit));
+  Box->Paint();
+  std::vector<uint32_t> table = Box->Picture().Graphic()->ColorTable();
+  table[size_t(std::distance(Palette().begin(), Palette().find('g')))] = ColorToPixel(clRed);
+  Box->Picture().Graphic()->SetColorTable(table);
+  Box->RedrawArea({0, 0, 2, 1}, 0);
+  EXPECT_EQ(Screen({0, 0, 2, 1}), (Rows{"RR"}));
 }
 
 TEST_F(SpriteBoxTest, BeforeAnyFrameExistsRedrawChangesNothing) {

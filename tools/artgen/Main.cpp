@@ -3,6 +3,7 @@
 // run, so the committed files can be checked by regenerating them.
 //
 //   artgen -o DIR
+//   artgen --example -o DIR    the artwork of the toolkit's example program instead
 
 #include <cstdio>
 #include <exception>
@@ -12,6 +13,7 @@
 #include "platform/core/BmpCodec.h"
 #include "tools/artgen/ArtSet.h"
 #include "tools/artgen/ContactSheet.h"
+#include "tools/artgen/ExampleBalls.h"
 #include "tools/artgen/Hammer.h"
 #include "tools/artgen/Palette.h"
 #include "tools/artgen/PngFile.h"
@@ -142,8 +144,17 @@ void Generate(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--example" && std::string(argv[2]) == "-o") {
+    try {
+      GenerateExampleArt(argv[3]);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "artgen: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 3 || std::string(argv[1]) != "-o") {
-    std::fprintf(stderr, "usage: artgen -o DIR\n");
+    std::fprintf(stderr, "usage: artgen [--example] -o DIR\n");
     return 2;
   }
   try {

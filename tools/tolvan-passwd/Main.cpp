@@ -3,7 +3,9 @@
 // control.ini in the same profile folder ($TOLVAN_CONFIG_DIR, else
 // ${XDG_CONFIG_HOME:-~/.config}/tolvan-saver).
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -72,9 +74,25 @@ int CheckPassword() {
   return match ? kExitMatch : kExitNoMatch;
 }
 
+#ifdef TOLVAN_PASSWD_TESTING
+// Only the tests' own build of the tool (tolvan-passwd-testing) takes a count from the
+// environment, so that the tests that run it, and the saver they start, stay fast. The
+// installed tool has no such door: it always stores the full count.
+void TakeTestIterations() {
+  const char* text = std::getenv("TOLVAN_TEST_PBKDF2_ITERATIONS");
+  if (text == nullptr) return;
+  uint32_t count = 0;
+  auto [end, error] = std::from_chars(text, text + std::strlen(text), count);
+  if (error == std::errc() && *end == '\0' && count > 0) SetNewPasswordIterations(count);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef TOLVAN_PASSWD_TESTING
+  TakeTestIterations();
+#endif
   if (argc != 2) {
     std::fputs(kUsage, stderr);
     return kExitError;

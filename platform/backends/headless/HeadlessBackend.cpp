@@ -95,7 +95,10 @@ void THeadlessBackend::Present(TWindowHandle Window, const TBitmap& Surface, con
   TWindow& window = *it->second;
   if (window.Pixels.Width() != Surface.Width() || window.Pixels.Height() != Surface.Height())
     window.Pixels.SetSize(Surface.Width(), Surface.Height());
-  for (const TRect& area : Damage) CopyPixels(window.Pixels, 0, 0, Surface, area);
+  for (const TRect& area : Damage) {
+    CopyPixels(window.Pixels, 0, 0, Surface, area);
+    if (!area.IsEmpty()) PresentedPixels_ += uint64_t(area.Width()) * uint64_t(area.Height());
+  }
   window.LastDamage = Damage;
   ++window.PresentCount;
 }

@@ -65,6 +65,10 @@ class THeadlessBackend : public TBackend {
   // The desktop with every visible window, its frame and its presented pixels.
   std::unique_ptr<TBitmap> ComposeScreen() const;
 
+  // Every pixel of every rectangle presented so far, counted once per present: the work
+  // of putting frames on show, which benchmarks set against virtual time.
+  uint64_t PresentedPixels() const { return PresentedPixels_; }
+
   bool CursorVisible() const { return CursorVisible_; }
   bool ScreenSaverRunning() const { return ScreenSaverRunning_; }
   TWindowHandle InputGrab() const { return Grab_; }
@@ -89,6 +93,7 @@ class THeadlessBackend : public TBackend {
   std::vector<TWindowHandle> RaiseOrder_;  // oldest raise first
   TWindowHandle NextHandle_ = 1;
   std::string ApplicationTitle_;
+  uint64_t PresentedPixels_ = 0;
   bool CursorVisible_ = true;
   bool ScreenSaverRunning_ = false;
   TWindowHandle Grab_ = 0;

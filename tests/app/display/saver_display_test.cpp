@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -57,14 +58,68 @@ class SaverDisplayTest : public ::testing::Test {
   }
 
   // The saver window's id once it is mapped, or "" after the timeout.
-  std::string WaitForWindow(std::chrono::milliseconds Timeout) {
+  std::string WaitForWindow(std::chrono::milliseconds Timeout) { return WaitForWindowNamed(kTitle, Timeout); }
+
+  // The id of a mapped window with exactly this title once there is one, or "" after the
+  // timeout.
+  std::string WaitForWindowNamed(const std::string& Title, std::chrono::milliseconds Timeout) {
     auto until = Clock::now() + Timeout;
     while (Clock::now() < until) {
-      std::string id = Xdotool("search --onlyvisible --name '^" + std::string(kTitle) + "$'");
-      if (!id.empty()) return id.substr(0, id.find('\n'));
+      std::string id = VisibleWindowNamed(Title);
+      if (!id.empty()) return id;
       std::this_thread::sleep_for(50ms);
     }
     return "";
+  }
+  std::string VisibleWindowNamed(const std::string& Title) {
+    std::string id = Xdotool("search --onlyvisible --name '^" + Title + "$'");
+    return id.substr(0, id.find('\n'));
+  }
+  // True once no mapped window has this title; false when one is still there at the timeout.
+  bool WaitUntilGone(const std::string& Title, std::chrono::milliseconds Timeout) {
+    auto until = Clock::now() + Timeout;
+    while (Clock::now() < until) {
+      if (VisibleWindowNamed(Title).empty()) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+  // The window's place and size on the screen, from xdotool.
+  struct TGeometry {
+    int X = -1, Y = -1, Width = 0, Height = 0;
+  };
+  TGeometry GeometryOf(const std::string& Window) {
+    TGeometry g;
+    std::string shell = Xdotool("getwindowgeometry --shell " + Window);
+    auto value = [&](const char* name) {
+      size_t at = shell.find(std::string(name) + "=");
+      return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + std::strlen(name) + 1);
+    };
+    g.X = value("X");
+    g.Y = value("Y");
+    g.Width = value("WIDTH");
+    g.Height = value("HEIGHT");
+    return g;
+  }
+
+  // What another client finds when it asks for the keyboard and the pointer, and whether the
+  // cursor shows: "keyboard AlreadyGrabbed pointer AlreadyGrabbed cursor hidden"; "" where
+  // the checker was not built.
+  std::string GrabState() {
+#ifdef X11_GRAB_CHECK
+    std::string state;
+    RunProgram({X11_GRAB_CHECK}, Server->Display(), 10s, &state);
+    return state;
+#else
+    return "";
+#endif
+  }
+  void ExpectGrabState(const std::string& Expected, const char* When) {
+    std::string state = GrabState();
+    if (!state.empty()) {
+      EXPECT_EQ(state, Expected) << When;
+    }
   }
 
   std::optional<TScreenshot> Screenshot() {
@@ -153,6 +208,117 @@ TEST_F(SaverDisplayTest, EndsOnAKey) {
   EXPECT_GE(latency, 0) << "the saver did not end with exit code 0 after a key";
   RecordProperty("key_end_latency_ms", int(latency));
   std::printf("saver ended %ld ms after the key\n", latency);
+}
+
+// Differing pixels between two shots in a rectangle.
+int Differences(const TScreenshot& A, const TScreenshot& B, int X0, int Y0, int X1, int Y1) {
+  int count = 0;
+  for (int y = Y0; y < Y1; ++y)
+    for (int x = X0; x < X1; ++x) count += A.At(x, y) != B.At(x, y);
+  return count;
+}
+
+constexpr uint32_t kDialogFace = 0xC0C0C0;
+constexpr const char* kGrabbedCursorHidden = "keyboard AlreadyGrabbed pointer AlreadyGrabbed cursor hidden\n";
+constexpr const char* kGrabbedCursorShown = "keyboard AlreadyGrabbed pointer AlreadyGrabbed cursor shown\n";
+
+// A key brings up the prompt over the running saver. The prompt has the keyboard and shows
+// the cursor while the saver goes on turning its logo behind it; a wrong password puts the
+// saver back as it was (keyboard, hidden cursor), and the right one ends it. The key that
+// woke the saver each time must not be typed into the box, or the right password would fail.
+TEST_F(SaverDisplayTest, PasswordPromptOverTheSaverLetsOnlyTheRightPasswordEndIt) {
+#ifndef TOLVAN_PASSWD_TOOL
+  GTEST_SKIP() << "tolvan-passwd is not part of this build";
+#else
+  // The tests' build of the tool stores a small iteration count, so each check is quick.
+  std::string set = "printf '%s\\n' 'Open sesame' | TOLVAN_TEST_PBKDF2_ITERATIONS=1000 " TOLVAN_PASSWD_TOOL " --set";
+  ASSERT_EQ(std::system(set.c_str()), 0);
+  TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
+  ASSERT_FALSE(WaitForWindow(10s).empty());
+  std::this_thread::sleep_for(1s);
+  ExpectGrabState(kGrabbedCursorHidden, "saver running");
+
+  Xdotool("key a");
+  std::string prompt = WaitForWindowNamed("Password", 10s);
+  ASSERT_FALSE(prompt.empty()) << "no prompt after a key";
+  std::this_thread::sleep_for(300ms);
+  TGeometry g = GeometryOf(prompt);
+  EXPECT_EQ(g.Width, 249);
+  EXPECT_EQ(g.Height, 97);
+  ASSERT_GE(g.X, 0);
+  ASSERT_GE(g.Y, 0);
+  std::optional<TScreenshot> first = Screenshot();
+  ASSERT_TRUE(first.has_value());
+  int face = Count(*first, g.X, g.Y, g.X + g.Width, g.Y + g.Height, [](uint32_t p) { return p == kDialogFace; });
+  EXPECT_GT(face, g.Width * g.Height / 2) << "the prompt is not what shows in its place";
+  // The logo turns on behind the prompt: later shots of its corner differ.
+  int changed = 0;
+  for (int tries = 0; tries < 10 && changed < 50; ++tries) {
+    std::this_thread::sleep_for(150ms);
+    if (std::optional<TScreenshot> later = Screenshot()) changed = Differences(*first, *later, 8, 8, 84, 96);
+  }
+  EXPECT_GE(changed, 50) << "the saver stood still while the prompt was up";
+  ExpectGrabState(kGrabbedCursorShown, "prompt up");
+
+  Xdotool("type 'Open sesamE'");
+  Xdotool("key Return");
+  EXPECT_TRUE(WaitUntilGone("Password", 10s)) << "a wrong password left the prompt up";
+  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(VisibleWindowNamed(kTitle).empty()) << "a wrong password ended the saver";
+  ExpectGrabState(kGrabbedCursorHidden, "after a wrong password");
+
+  // The saver has the keyboard again: a key asks once more.
+  Xdotool("key b");
+  ASSERT_FALSE(WaitForWindowNamed("Password", 10s).empty()) << "no second prompt";
+  std::this_thread::sleep_for(300ms);
+  Xdotool("type 'Open sesame'");
+  Xdotool("key Return");
+  EXPECT_GE(EndsWithinTenSeconds(saver), 0) << "the right password did not end the saver with exit code 0";
+#endif
+}
+
+// The dialogs of modes C and A on a real display, each the program's only window; a second
+// start in any mode while one is open ends at once and shows nothing.
+TEST_F(SaverDisplayTest, DialogModesShowTheirWindowAndKeepOtherStartsOut) {
+  struct TCase {
+    const char* Switch;
+    const char* Title;
+    int Width, Height;
+  };
+  const TCase cases[] = {{"/c", "About", 409, 281}, {"/a", "Change Password", 249, 121}};
+  for (const TCase& c : cases) {
+    TChild dialog({TOLVAN_SAVER, c.Switch}, Server->Display(), true);
+    std::string window = WaitForWindowNamed(c.Title, 10s);
+    ASSERT_FALSE(window.empty()) << c.Switch << ": no window titled \"" << c.Title << "\"";
+    TGeometry g = GeometryOf(window);
+    EXPECT_EQ(g.Width, c.Width) << c.Switch;
+    EXPECT_EQ(g.Height, c.Height) << c.Switch;
+    EXPECT_NEAR(g.X, (1280 - c.Width) / 2, 2) << c.Switch << ": centred on the screen";
+
+    for (const char* other : {"/s", "/c", "/a"})
+      EXPECT_EQ(RunProgram({TOLVAN_SAVER, other}, Server->Display(), 10s), 0) << c.Switch << " then " << other;
+    EXPECT_TRUE(VisibleWindowNamed(kTitle).empty()) << c.Switch << ": a saver came up beside it";
+    EXPECT_EQ(VisibleWindowNamed(c.Title), window) << c.Switch << ": a second window of its kind";
+
+    if (std::string(c.Switch) == "/c") {
+      // The logo at 8,8 on white: its colours, and white where its black is left out.
+      std::this_thread::sleep_for(300ms);
+      std::optional<TScreenshot> shot = Screenshot();
+      ASSERT_TRUE(shot.has_value());
+      auto white = [](uint32_t p) { return p == 0xFFFFFF; };
+      auto coloured = [](uint32_t p) { return std::abs(R(p) - B(p)) > 60; };
+      EXPECT_GT(Count(*shot, g.X + 8, g.Y + 8, g.X + 84, g.Y + 96, coloured), 1000);
+      EXPECT_GT(Count(*shot, g.X + 8, g.Y + 8, g.X + 84, g.Y + 96, white), 100);
+      EXPECT_EQ(Count(*shot, g.X + 8, g.Y + 8, g.X + 84, g.Y + 96, [](uint32_t p) { return p == 0; }), 0);
+      Xdotool("key Escape");  // on OK, which has the focus
+    } else {
+      Xdotool("key Escape");  // Cancel, and its message box
+      ASSERT_FALSE(WaitForWindowNamed("Message", 10s).empty()) << "no message after Cancel";
+      std::this_thread::sleep_for(200ms);
+      Xdotool("key Return");
+    }
+    EXPECT_GE(EndsWithinTenSeconds(dialog), 0) << c.Switch << " did not end with exit code 0";
+  }
 }
 
 }  // namespace
