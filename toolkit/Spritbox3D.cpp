@@ -13,6 +13,10 @@ namespace {
 // overflow 32 bits.
 constexpr int64_t kFarAway = int64_t(1) << 29;
 
+// How far an image may reach past the projected edge of an area that holds it: one pixel
+// from truncating its corner, one from rounding its size.
+constexpr int32_t kRoundingSlack = 2;
+
 int32_t Hold(int64_t Value) { return int32_t(std::clamp(Value, -kFarAway, kFarAway)); }
 
 // The fixed point plus the point's distance from it scaled by DiaF / D: product first, then
@@ -57,7 +61,14 @@ TRect TThreeD::ProjectRect(int32_t X, int32_t Y, int32_t Width, int32_t Height, 
 }
 
 TRect TSpriteBox::ProjectArea(const TRect& Area, int32_t Z) const {
-  return ThreeD_->ProjectRect(Area.Left, Area.Top, Area.Width(), Area.Height(), Z);
+  TRect shown = ThreeD_->ProjectRect(Area.Left, Area.Top, Area.Width(), Area.Height(), Z);
+  if (shown.IsEmpty()) return shown;
+  // An image inside the area is placed by its own truncated corner and rounded size, which
+  // can reach up to two pixels past the area's rounded far edge: redraw that much more, or a
+  // moving sprite leaves a column or row of itself behind.
+  shown.Right = Hold(int64_t(shown.Right) + kRoundingSlack);
+  shown.Bottom = Hold(int64_t(shown.Bottom) + kRoundingSlack);
+  return shown;
 }
 
 void TSpriteBox::DrawProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Area, const TRect& Target) {

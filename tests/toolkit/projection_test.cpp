@@ -219,6 +219,26 @@ TEST_F(ProjectionTest, SpritesAreDrawnInDescendingDepth) {
   EXPECT_EQ(Screen({40, 25, 41, 26}), Rows{"Y"});
 }
 
+// A sprite that moves at one depth is redrawn through one area around its old and new
+// places. Projected, that area is truncated and rounded differently from each image, and
+// must still cover all of the old one: no column or row may stay behind.
+TEST_F(ProjectionTest, MovingAtOneDepthLeavesNothingBehind) {
+  Project(40, 25, 32, 32);
+  for (int32_t z : {3, 5, 13, 21}) {
+    for (int32_t step : {-5, -3, -1, 1, 2, 4}) {
+      SCOPED_TRACE("z " + std::to_string(z) + " step " + std::to_string(step));
+      TSprite* s = Shown("R", Fill(7, 5, 'R'), step < 0 ? 70 : 2, 12, z);
+      for (int i = 0; i < 12; ++i) {
+        s->MoveBy(step, 1);
+        const TRect shown = Box->ThreeD().ProjectRect(s->GetX(), s->GetY(), 7, 5, z);
+        ASSERT_EQ(Extent('R'), shown) << "after move " << i;
+      }
+      delete s;
+      Box->Paint();
+    }
+  }
+}
+
 // ZDis + Z = 0 has no image and a negative scale is not shown; neither stops the others.
 TEST_F(ProjectionTest, DepthsWithoutAnImageAreSkipped) {
   Project(0, 0, -3, 4);
