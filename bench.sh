@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode, runs them and ends with one summary line per figure:
 #   NAME VALUE UNIT REFERENCE_VALUE RATIO BAR holds|fails
-# Every figure is timed next to its reference in the same run; values are medians of the
-# repetitions (CPU time, so that other load on the machine disturbs them less).
+# Every drawing figure is timed next to its reference in the same run; values are medians of
+# the repetitions (CPU time, so that other load on the machine disturbs them less). Figures
+# whose only reference is their bar show the bar as reference; figures without a bar end in
+# "reported". A figure that cannot be measured here says "pending" and why.
 #
 #   ./bench.sh                           all figures, 9 repetitions
 #   BENCH_REPETITIONS=3 ./bench.sh       fewer repetitions
@@ -12,49 +14,95 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$root/build-bench"
 repetitions="${BENCH_REPETITIONS:-9}"
+summary="$(mktemp)"
+trap 'rm -f "$summary"' EXIT
+status=0
 
 "$root/scripts/install-deps"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVAN_BENCH=ON >/dev/null
-built=yes
-cmake --build "$build" --target tolvan_bench -j2 || built=no
-
-# Figures that need the whole saver; each prints "pending" until its measurement exists.
-pending_saver_figures() {
-  local pending=(
-    # 4. The saver headless on the virtual clock, 10 virtual minutes per screen size.
-    "saver_cpu_1920x1080 s/vmin none"
-    "saver_cpu_3840x2160 s/vmin <=0.30s"
-    "saver_pixels_1920x1080 px/vs none"
-    "saver_pixels_3840x2160 px/vs none"
-    # 5. Start-up to the first complete frame at 3840 x 2160, and its peak resident memory.
-    "startup_first_frame_3840x2160 ms <=150ms"
-    "startup_peak_rss_3840x2160 MB <=128MB"
-    # 6. The real program under Xvfb at 1920 x 1080 for 30 seconds: CPU per second.
-    "xvfb_cpu_program s/s none"
-    "xvfb_cpu_xserver s/s none"
-    # Resident memory drift of the release build between virtual hours 1 and 24.
-    "soak_rss_drift_24h MB <=1MB"
-  )
-  local line name unit bar
-  for line in "${pending[@]}"; do
-    read -r name unit bar <<<"$line"
-    echo "$name pending $unit pending pending $bar pending"
-  done
+built() {
+  cmake --build "$build" --target "$1" -j2 >"$build/build-$1.log" 2>&1 ||
+    { echo "note: $1 could not be built (see $build/build-$1.log)"; status=1; return 1; }
 }
 
-if [ "$built" = yes ] && [ -x "$build/bench/tolvan_bench" ]; then
-  "$build/bench/tolvan_bench" \
-    --benchmark_repetitions="$repetitions" \
-    --benchmark_report_aggregates_only=true \
-    "$@"
+pending() {  # NAME UNIT BAR REASON
+  echo "$1 pending $2 pending pending $3 pending" >>"$summary"
+  echo "note: $1 pending: $4"
+}
+
+# Runs a program, shows its output and keeps its summary lines for the end.
+run_figures() {
+  local log
+  log="$(mktemp)"
+  "$@" | tee "$log" || { echo "note: $1 failed"; status=1; }
+  grep -E '^[a-z0-9_x]+ [^ ]+ [^ ]+ [^ ]+ [^ ]+ [^ ]+ (holds|fails|pending|reported)$' "$log" >>"$summary" || true
+  rm -f "$log"
+}
+
+# 1-3. Frame drawing, area recomposition, full repaint, each against SDL or memcpy.
+if built tolvan_bench && [ -x "$build/bench/tolvan_bench" ]; then
+  run_figures "$build/bench/tolvan_bench" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true "$@"
 else
-  echo "The benchmarks could not be built; every figure is pending."
   for line in "frame_drawex_vs_sdl ns/px <=1.00x" "frame_drawex_vs_sdl_rle ns/px target<=1.50x" \
               "area_redraw_vs_copies ns/px <=1.35x" "full_paint_vs_memcpy ms <=1.30x"; do
     read -r name unit bar <<<"$line"
-    echo "$name pending $unit pending pending $bar pending"
+    pending "$name" "$unit" "$bar" "the benchmarks could not be built"
   done
 fi
-pending_saver_figures
-[ "$built" = yes ]
+
+# 4-5. The whole saver headless on the virtual clock (10 virtual minutes per screen size), and
+# its start-up to the first frame at 3840 x 2160 in a process of its own.
+if built tolvan_saver_bench; then
+  run_figures "$build/bench/tolvan_saver_bench" --repetitions="$repetitions"
+else
+  for line in "saver_cpu_1920x1080 s/vmin none" "saver_pixels_1920x1080 px/vs none" \
+              "saver_cpu_3840x2160 s/vmin <=0.30s" "saver_pixels_3840x2160 px/vs none" \
+              "startup_first_frame_3840x2160 ms <=150ms" "startup_peak_rss_3840x2160 MB <=128MB"; do
+    read -r name unit bar <<<"$line"
+    pending "$name" "$unit" "$bar" "the saver benchmark could not be built"
+  done
+fi
+
+# 6. The real program under Xvfb at 1920 x 1080 for 30 seconds: CPU per second, no bar.
+saver="$build/app/tolvan-saver"
+if ! command -v Xvfb >/dev/null; then
+  pending xvfb_cpu_program s/s none "Xvfb is not installed"
+  pending xvfb_cpu_xserver s/s none "Xvfb is not installed"
+elif ! built tolvan-saver || ! ldd "$saver" | grep libSDL2 >/dev/null; then
+  pending xvfb_cpu_program s/s none "no tolvan-saver with the SDL backend"
+  pending xvfb_cpu_xserver s/s none "no tolvan-saver with the SDL backend"
+else
+  echo "note: the real program under Xvfb at 1920x1080 for 30 s"
+  run_figures "$root/scripts/xvfb-cpu" "$saver" 30 1920x1080
+  grep -q '^xvfb_cpu_program ' "$summary" ||
+    { pending xvfb_cpu_program s/s none "the Xvfb run failed"; pending xvfb_cpu_xserver s/s none "the Xvfb run failed"; }
+fi
+
+# Memory drift of the release build: resident memory after virtual hour 24 against hour 1.
+soak="$build/tools/tolvan-soak/tolvan-soak"
+if ! [ -f "$root/tools/tolvan-soak/CMakeLists.txt" ]; then
+  pending soak_rss_drift_24h MB "<=1MB" "there is no soak program (tools/tolvan-soak) yet"
+elif ! built tolvan-soak; then
+  pending soak_rss_drift_24h MB "<=1MB" "tolvan-soak could not be built"
+else
+  echo "note: the saver for 24 virtual hours at 1024x768"
+  rss="$("$soak" --hours 24 --size 1024x768 --rss)" || true
+  echo "$rss"
+  first="$(awk '$1 == "rss_kb_hour_1" { print $2 }' <<<"$rss")"
+  last="$(awk '$1 == "rss_kb_hour_24" { print $2 }' <<<"$rss")"
+  if [ -z "$first" ] || [ -z "$last" ]; then
+    pending soak_rss_drift_24h MB "<=1MB" "tolvan-soak gave no resident memory for hours 1 and 24"
+  else
+    awk -v first="$first" -v last="$last" 'BEGIN {
+      drift = (last - first) / 1024; size = drift < 0 ? -drift : drift
+      printf "soak_rss_drift_24h %.3f MB 1 %.3f <=1MB %s\n", drift, size, size <= 1 ? "holds" : "fails"
+    }' >>"$summary"
+  fi
+fi
+
+echo
+echo "Summary (NAME VALUE UNIT REFERENCE RATIO BAR):"
+cat "$summary"
+exit "$status"

@@ -37,7 +37,12 @@ TSpriteBoxBench::TSpriteBoxBench(int32_t BoxWidth, int32_t BoxHeight)
   Box_->Picture().SetGraphic(MarbleBackground(Width_, Height_));
   Background_ = Box_->Picture().Graphic();
   const std::vector<uint32_t>& table = Background_->ColorTable();
-  for (size_t i = 0; i < table.size() && i < 256; ++i) Palette_[i] = table[i];
+  DeviceBackground_.resize(size_t(Width_) * size_t(Height_));
+  for (int32_t y = 0; y < Height_; ++y) {
+    const uint8_t* indices = Background_->ScanLine(y);
+    uint32_t* row = DeviceBackground_.data() + size_t(y) * size_t(Width_);
+    for (int32_t x = 0; x < Width_; ++x) row[x] = indices[x] < table.size() ? table[indices[x]] : 0;
+  }
   Form_->Show();
   Application.ProcessMessages();
 
@@ -66,9 +71,9 @@ TSprite* TSpriteBoxBench::AddSprite(const TFrameList& Frames, int FrameIndex, in
 
 void TSpriteBoxBench::CopyAreaBare() {
   for (int32_t y = 0; y < kAreaHeight; ++y) {
-    const uint8_t* indices = Background_->ScanLine(kArea.Top + y) + kArea.Left;
-    uint32_t* scratch = Scratch_.data() + size_t(y) * kAreaWidth;
-    for (int32_t x = 0; x < kAreaWidth; ++x) scratch[x] = Palette_[indices[x]];
+    std::memcpy(Scratch_.data() + size_t(y) * kAreaWidth,
+                DeviceBackground_.data() + size_t(kArea.Top + y) * size_t(Width_) + kArea.Left,
+                size_t(kAreaWidth) * 4);
   }
   TBitmap& surface = Form_->Surface();
   for (int32_t y = 0; y < kAreaHeight; ++y) {

@@ -25,15 +25,15 @@ class TSpriteBoxBench {
  private:
   TSprite* AddSprite(const TFrameList& Frames, int FrameIndex, int32_t X, int32_t Y, int32_t Z);
   void CheckArea();
-  // The reference for one area: background indices to device pixels through the colour
-  // table into a scratch, then the scratch's rows onto the form.
+  // The reference for one area: the background's rows (kept in the device format, as the
+  // box keeps them) into a scratch, then the scratch's rows onto the form, each a memcpy.
   void CopyAreaBare();
 
   int32_t Width_, Height_;
   TForm* Form_ = nullptr;
   TSpriteBox* Box_ = nullptr;
   const TBitmap* Background_ = nullptr;
-  uint32_t Palette_[256] = {};
+  std::vector<uint32_t> DeviceBackground_;  // the background in the device format
   std::vector<uint32_t> Scratch_;
   std::vector<uint32_t> FrameCopy_;  // the whole-frame reference's source
 };

@@ -1,6 +1,11 @@
 # Every target of ours builds clean with -Wall -Wextra -Werror on GCC and Clang.
 function(tolvan_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 at -O3 reports overlapping copies inside libstdc++'s own string concatenation
+  # (GCC bug 105329); the warning says nothing about our code there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # Adds a library of ours: sources globbed from the folder, warnings on, repository root as include root.

@@ -110,9 +110,12 @@ void TFrameRuns::Draw(TBitmap& Target, int32_t X, int32_t Y, const TRect& Clip) 
   if (!IntersectRect(area, Bounds(X, Y, Width_, Source_.Height()), Clip)) return;
   // Columns of the source that land inside the clip.
   const int32_t first = area.Left - X, last = area.Right - X;
+  // Rows are reached from the first by the stride; the caller reports the whole area changed.
+  uint8_t* top = Target.ScanLine(area.Top);
+  const size_t stride = size_t(Target.Stride());
   for (int32_t y = area.Top; y < area.Bottom; ++y) {
     const int32_t row = y - Y;
-    uint32_t* target = reinterpret_cast<uint32_t*>(Target.ScanLine(y));
+    uint32_t* target = reinterpret_cast<uint32_t*>(top + size_t(y - area.Top) * stride);
     const uint32_t* image = Pixels_.data() + size_t(row) * size_t(Width_);
     for (size_t r = RowRuns_[size_t(row)]; r < RowRuns_[size_t(row) + 1]; ++r) {
       const TRun& run = Runs_[r];

@@ -22,7 +22,8 @@ class TFrameRuns {
   void Refresh(const TBitmap& Image, const TBitmap& Mask, const TRect& Source);
 
   // Draws with the top-left of Source at (X, Y) of Target, only inside Clip, which lies
-  // inside Target. Pixels come out as the two raster copies give them.
+  // inside Target. Pixels come out as the two raster copies give them. The caller tells
+  // Target of the change (its canvas's damage notice), which marks the rows changed.
   void Draw(TBitmap& Target, int32_t X, int32_t Y, const TRect& Clip) const;
 
  private:

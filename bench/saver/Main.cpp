@@ -5,6 +5,9 @@
 // reference, the reference column holds the bar; figures without a bar are "reported".
 //
 //   tolvan_saver_bench [--repetitions=N] [--minutes=M]
+//
+// Each saver run lasts M virtual minutes (10 by default) and longer when needed to hold one
+// wipe of the board; its CPU time is divided by the virtual minutes it lasted.
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +29,9 @@ struct TSize {
   int32_t Width, Height;
   std::string Name() const { return std::to_string(Width) + "x" + std::to_string(Height); }
 };
+
+// A run goes on past its minutes until the board is wiped once, but never beyond this.
+constexpr int kMaxMinutes = 90;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -73,7 +79,7 @@ int main(int argc, char** argv) {
     for (const TSize size : {TSize{1920, 1080}, TSize{3840, 2160}}) {
       std::vector<double> cpu, pixels;
       for (int r = 0; r < repetitions; ++r) {
-        const TSaverRun run = RunSaver(size.Width, size.Height, minutes);
+        const TSaverRun run = RunSaver(size.Width, size.Height, minutes, kMaxMinutes);
         cpu.push_back(run.CpuSeconds * 60.0 / run.VirtualSeconds);
         pixels.push_back(double(run.PresentedPixels) / run.VirtualSeconds);
         std::printf("note: %s, %g virtual s: %.3f CPU s, %llu pixels presented, %d lines started, %d wipes\n",
@@ -87,15 +93,18 @@ int main(int argc, char** argv) {
       lines.push_back(Line("saver_pixels_" + size.Name(), Median(pixels), "px/vs", 0, ""));
     }
     const std::string self = OwnPath();
-    std::vector<double> milliseconds, megabytes;
+    std::vector<double> milliseconds, megabytes, cpu;
     for (int r = 0; r < std::max(3, repetitions); ++r) {
       const TStartup startup = MeasureStartup(self, 3840, 2160);
       milliseconds.push_back(startup.Milliseconds);
       megabytes.push_back(startup.PeakMegabytes);
-      std::printf("note: start-up at 3840x2160: %.1f ms to the first frame, %.1f MB peak\n", startup.Milliseconds,
-                  startup.PeakMegabytes);
+      cpu.push_back(startup.CpuMilliseconds);
+      std::printf("note: start-up at 3840x2160: %.1f ms to the first frame (%.1f ms CPU), %.1f MB peak\n",
+                  startup.Milliseconds, startup.CpuMilliseconds, startup.PeakMegabytes);
     }
     lines.push_back(Line("startup_first_frame_3840x2160", Median(milliseconds), "ms", 150, "<=150ms"));
+    // The same start-up in CPU time of the child alone, for a loaded machine: no bar of its own.
+    lines.push_back(Line("startup_first_frame_cpu_3840x2160", Median(cpu), "ms", 0, ""));
     lines.push_back(Line("startup_peak_rss_3840x2160", Median(megabytes), "MB", 128, "<=128MB"));
     std::printf("\nSummary of the whole program (medians of %d runs; NAME VALUE UNIT REFERENCE RATIO BAR):\n",
                 repetitions);

@@ -1,7 +1,6 @@
-#include <cstdio>
-#include <cstdlib>
 #include "bench/saver/SaverRun.h"
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <stdexcept>
@@ -41,27 +40,29 @@ void StartSaver(THeadlessWorld& World) {
 
 }  // namespace
 
-TSaverRun RunSaver(int32_t Width, int32_t Height, int Minutes) {
+TSaverRun RunSaver(int32_t Width, int32_t Height, int Minutes, int MaxMinutes) {
   THeadlessWorld world(Width, Height);
   // The saver runs until something ends it; nothing here does.
-  world.SetTimeLimit(int64_t(Minutes + 1) * 60 * 1000);
+  world.SetTimeLimit(int64_t(std::max(Minutes, MaxMinutes) + 1) * 60 * 1000);
   StartSaver(world);
 
   TSaverRun run;
   const uint64_t pixelsBefore = world.Backend().PresentedPixels();
-  const int64_t start = world.Now(), end = start + int64_t(Minutes) * 60 * 1000;
+  const int64_t start = world.Now(), least = start + int64_t(Minutes) * 60 * 1000;
+  const int64_t most = start + int64_t(std::max(Minutes, MaxMinutes)) * 60 * 1000;
   int32_t slot = frmScreensaver != nullptr ? frmScreensaver->SlotIndex : -1;
   // Served a virtual second at a time, so that slots taken and wipes can be counted; the
   // checks cost nothing beside the scene.
   const double cpuBefore = CpuSecondsNow();
-  for (int64_t t = start + 1000; t <= end && !Application.Terminated(); t += 1000) {
+  for (int64_t t = start + 1000; (t <= least || run.Wipes == 0) && t <= most && !Application.Terminated();
+       t += 1000) {
     world.RunUntil(t);
     const int32_t now = frmScreensaver != nullptr ? frmScreensaver->SlotIndex : -1;
-    if (now != slot) {
-      if (now < 0) ++run.Wipes;
-      else ++run.LinesStarted;
-      slot = now;
-    }
+    // A wipe sets the slot back to -1, and the next line may take slot 0 within the same
+    // second: any step back is a wipe.
+    if (now < slot) ++run.Wipes;
+    if (now != slot && now >= 0) ++run.LinesStarted;
+    slot = now;
   }
   run.CpuSeconds = CpuSecondsNow() - cpuBefore;
   run.VirtualSeconds = double(world.Now() - start) / 1000.0;
@@ -72,8 +73,5 @@ TSaverRun RunSaver(int32_t Width, int32_t Height, int Minutes) {
 void ShowFirstFrame(int32_t Width, int32_t Height, const std::function<void()>& Shown) {
   THeadlessWorld world(Width, Height);
   StartSaver(world);
-  if (getenv("TOLVAN_DEBUG_FORMATS")) {
-    fprintf(stderr, "picture %d clean %d surface %d\n", frmScreensaver->sbBackground->Picture().Graphic()->PixelFormat(), frmScreensaver->CleanBackground->PixelFormat(), 0);
-  }
   Shown();
 }

@@ -14,8 +14,9 @@ struct TSaverRun {
 };
 
 // Starts the saver (/s) on a Width x Height screen, shows its first frame, then serves its
-// messages for Minutes virtual minutes.
-TSaverRun RunSaver(int32_t Width, int32_t Height, int Minutes);
+// messages for Minutes virtual minutes, and on until the board has been wiped once (so the
+// scene measured holds every part of the animation), at most MaxMinutes in all.
+TSaverRun RunSaver(int32_t Width, int32_t Height, int Minutes, int MaxMinutes);
 
 // Starts the saver on a Width x Height screen and calls Shown as soon as its first frame is
 // presented, before anything is torn down.

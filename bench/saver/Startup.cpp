@@ -49,7 +49,8 @@ TStartup MeasureStartup(const std::string& Program, int32_t Width, int32_t Heigh
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child) throw std::runtime_error("wait4 failed");
   if (got != 1) throw std::runtime_error("the child ended before its first frame (status " + std::to_string(status) + ")");
-  return {shown - start, double(usage.ru_maxrss) / 1024.0};
+  const auto milliseconds = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) * 1e-3; };
+  return {shown - start, double(usage.ru_maxrss) / 1024.0, milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime)};
 }
 
 void FirstFrameChild(int32_t Width, int32_t Height, int Fd) {

@@ -8,6 +8,7 @@
 struct TStartup {
   double Milliseconds = 0;  // fork to first frame presented
   double PeakMegabytes = 0;  // resident, the child's peak
+  double CpuMilliseconds = 0;  // the child's own, user and system: what load on the machine leaves alone
 };
 
 // Runs Program with the arguments "--first-frame WIDTH HEIGHT FD" as a child process; the child

@@ -29,6 +29,9 @@ struct Axis {
   int64_t SourceOf(int64_t dest) const {
     int64_t i = dest - DestStart;
     if (Mirror) i = DestLength - 1 - i;
+    // Equal lengths map pixel to pixel; this runs once per row, so the wide division is kept
+    // for real stretches.
+    if (DestLength == SourceLength) return SourceStart + i;
     // Lengths reach 2^32, so the product needs more than 64 bits.
     __extension__ using Wide = __int128;
     return SourceStart + int64_t(Wide(2 * i + 1) * SourceLength / (2 * DestLength));
@@ -168,12 +171,14 @@ void RunRows(TBitmap& dst, const TBitmap* src, const Plan& p, const Converter& c
     columns = scratch.Columns.data();
   }
   const int32_t x0 = src != nullptr ? int32_t(p.X.SourceOf(p.Left)) : 0;
+  const bool direct = c.Kind == Conversion::Direct && columns == nullptr;
   for (int32_t y = p.Top; y < p.Bottom; ++y) {
     uint8_t* d = dst.ScanLine(y) + size_t(p.Left) * bpp;
     const uint8_t* s = nullptr;
     if (src != nullptr) {
       const uint8_t* row = src->ScanLine(int32_t(p.Y.SourceOf(y)));
-      s = ConvertRow(c, row, x0, columns, n, out);
+      // Rows of the same format are used in place.
+      s = direct ? row + size_t(x0) * bpp : ConvertRow(c, row, x0, columns, n, out);
     }
     combine(d, s, size_t(n), bpp);
   }
