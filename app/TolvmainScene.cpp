@@ -40,8 +40,8 @@ void TfrmScreensaver::ComposeBackground() {
   if (sbBackground->Height() == 480) TopMargin = 0;
   RuleTop = lineY + TopMargin;
 
-  CleanBackground->SetWidth(sbBackground->Width());
-  CleanBackground->SetHeight(sbBackground->Height());
+  // Assign takes size, format and pixels together; sizing first would only fill a 32-bit
+  // screen-sized bitmap that is thrown away at once.
   CleanBackground->Assign(&BackgroundPicture());
 }
 

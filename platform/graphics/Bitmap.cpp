@@ -93,15 +93,15 @@ void TBitmap::Reallocate(int32_t width, int32_t height, TPixelFormat format, uin
   Format_ = format;
   Stride_ = Width_ * BytesPerPixel(format);
   // A fresh vector, so that a smaller size gives the memory of the larger one back.
-  std::vector<uint32_t>((size_t(Stride_) * size_t(Height_) + 3) / 4, fill).swap(Pixels_);
+  TPixelWords((size_t(Stride_) * size_t(Height_) + 3) / 4, fill).swap(Pixels_);
   RowChanges_.assign(size_t(Height_), ++ChangeCount_);
 }
 
-void TBitmap::AssignPixels(const std::vector<uint32_t>& pixels) {
+void TBitmap::AssignPixels(const TPixelWords& pixels) {
   // A vector keeps its memory when it gets fewer elements; a bitmap made smaller (or given
   // the pixels of a smaller one) gives the rest back, so large screens do not hold two sizes.
   if (Pixels_.capacity() > pixels.size()) {
-    std::vector<uint32_t>(pixels).swap(Pixels_);
+    TPixelWords(pixels).swap(Pixels_);
   } else {
     Pixels_ = pixels;
   }
@@ -128,7 +128,7 @@ void TBitmap::ResizeKeeping(int32_t width, int32_t height) {
   height = NonNegative(height);
   if (width == Width_ && height == Height_) return;
   CheckStorage(width, height, Format_);
-  std::vector<uint32_t> oldWords;
+  TPixelWords oldWords;
   oldWords.swap(Pixels_);
   const auto* old = reinterpret_cast<const uint8_t*>(oldWords.data());
   const int32_t oldHeight = Height_, oldStride = Stride_;

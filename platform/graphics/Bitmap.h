@@ -11,6 +11,7 @@
 #include "platform/core/BmpCodec.h"
 #include "platform/core/Persistent.h"
 #include "platform/core/Types.h"
+#include "platform/graphics/PixelMemory.h"
 
 class TCanvas;
 class TStream;
@@ -126,7 +127,8 @@ class TBitmap : public TPersistent {
   // Fill is the word every pixel word starts with.
   void Reallocate(int32_t width, int32_t height, TPixelFormat format, uint32_t fill = 0);
   uint32_t WhiteWord() const;
-  void AssignPixels(const std::vector<uint32_t>& pixels);
+  using TPixelWords = std::vector<uint32_t, TPixelAllocator<uint32_t>>;
+  void AssignPixels(const TPixelWords& pixels);
   void ResizeKeeping(int32_t width, int32_t height);
   uint8_t WhiteByte() const;
 
@@ -135,7 +137,7 @@ class TBitmap : public TPersistent {
   int32_t Stride_ = 0;
   TPixelFormat Format_ = pf32bit;
   // Held as words so that 32-bit rows are real uint32_t objects; bytes may alias anything.
-  std::vector<uint32_t> Pixels_;
+  TPixelWords Pixels_;
   std::vector<uint32_t> ColorTable_;
   mutable std::unordered_map<uint32_t, uint8_t> NearestCache_;
   // Header fields of the file last read, written back so that an unchanged bitmap gives

@@ -1,0 +1,28 @@
+#pragma once
+// Storage for bitmap pixels. A 3840 x 2160 screen needs several buffers of 33 MB at start-up;
+// taken in 4 KB pages, touching them costs tens of thousands of page faults, which is most
+// of the time to the first frame. Large buffers are therefore mapped on their own, aligned
+// to 2 MB and offered to the kernel for huge pages; small ones come from the ordinary heap.
+
+#include <cstddef>
+#include <cstdint>
+
+void* AllocatePixelMemory(size_t Bytes);
+void FreePixelMemory(void* Memory, size_t Bytes) noexcept;
+
+template <class T>
+struct TPixelAllocator {
+  using value_type = T;
+
+  TPixelAllocator() noexcept = default;
+  template <class U>
+  TPixelAllocator(const TPixelAllocator<U>&) noexcept {}
+
+  T* allocate(size_t Count) { return static_cast<T*>(AllocatePixelMemory(Count * sizeof(T))); }
+  void deallocate(T* Memory, size_t Count) noexcept { FreePixelMemory(Memory, Count * sizeof(T)); }
+
+  template <class U>
+  bool operator==(const TPixelAllocator<U>&) const noexcept {
+    return true;
+  }
+};
