@@ -116,6 +116,7 @@ TSdlPresentStats SdlPresentStats() {
 
 TSdlBackend::TSdlBackend() {
   SetHints();
+  InstallX11ErrorFilterBeneathSdl();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::string reason = SDL_GetError();
     SDL_Quit();

@@ -7,22 +7,39 @@
 
 namespace {
 
-XErrorHandler PreviousHandler = nullptr;
+// Two filters, each with the handler it was put over: one filter with one "previous" would
+// call itself through SDL's handler, which passes errors on to what was beneath it.
+XErrorHandler BeneathSdlPrevious = nullptr;
+XErrorHandler OverSdlPrevious = nullptr;
 
-int FilterError(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
-  return PreviousHandler != nullptr ? PreviousHandler(display, error) : 0;
+bool IsLateWakeUp(const XErrorEvent& error) {
+  return error.error_code == BadWindow && error.request_code == X_SendEvent;
+}
+
+int FilterBeneathSdl(Display* display, XErrorEvent* error) {
+  if (IsLateWakeUp(*error)) return 0;
+  return BeneathSdlPrevious != nullptr ? BeneathSdlPrevious(display, error) : 0;
+}
+
+int FilterOverSdl(Display* display, XErrorEvent* error) {
+  if (IsLateWakeUp(*error)) return 0;
+  return OverSdlPrevious != nullptr ? OverSdlPrevious(display, error) : 0;
+}
+
+void Install(XErrorHandler filter, XErrorHandler& previous) {
+  XErrorHandler current = XSetErrorHandler(filter);
+  if (current != filter) previous = current;
 }
 
 }  // namespace
 
-void InstallX11ErrorFilter() {
-  XErrorHandler current = XSetErrorHandler(FilterError);
-  if (current != FilterError) PreviousHandler = current;
-}
+void InstallX11ErrorFilterBeneathSdl() { Install(FilterBeneathSdl, BeneathSdlPrevious); }
+
+void InstallX11ErrorFilter() { Install(FilterOverSdl, OverSdlPrevious); }
 
 #else
 
+void InstallX11ErrorFilterBeneathSdl() {}
 void InstallX11ErrorFilter() {}
 
 #endif
