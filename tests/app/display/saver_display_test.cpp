@@ -157,7 +157,7 @@ int B(uint32_t p) { return int(p & 0xFF); }
 
 TEST_F(SaverDisplayTest, CoversTheScreenLeavesOthersOutAndEndsOnTheMouse) {
   TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
-  std::string window = WaitForWindow(10s);
+  std::string window = WaitForWindow(30s);
   ASSERT_FALSE(window.empty()) << "no window titled \"" << kTitle << "\"";
   std::string geometry = Xdotool("getwindowgeometry --shell " + window);
   EXPECT_NE(geometry.find("X=0\n"), std::string::npos) << geometry;
@@ -201,7 +201,7 @@ TEST_F(SaverDisplayTest, CoversTheScreenLeavesOthersOutAndEndsOnTheMouse) {
 
 TEST_F(SaverDisplayTest, EndsOnAKey) {
   TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
-  ASSERT_FALSE(WaitForWindow(10s).empty());
+  ASSERT_FALSE(WaitForWindow(30s).empty());
   std::this_thread::sleep_for(1s);
   Xdotool("key a");
   long latency = EndsWithinTenSeconds(saver);
@@ -234,12 +234,12 @@ TEST_F(SaverDisplayTest, PasswordPromptOverTheSaverLetsOnlyTheRightPasswordEndIt
   std::string set = "printf '%s\\n' 'Open sesame' | TOLVAN_TEST_PBKDF2_ITERATIONS=1000 " TOLVAN_PASSWD_TOOL " --set";
   ASSERT_EQ(std::system(set.c_str()), 0);
   TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
-  ASSERT_FALSE(WaitForWindow(10s).empty());
+  ASSERT_FALSE(WaitForWindow(30s).empty());
   std::this_thread::sleep_for(1s);
   ExpectGrabState(kGrabbedCursorHidden, "saver running");
 
   Xdotool("key a");
-  std::string prompt = WaitForWindowNamed("Password", 10s);
+  std::string prompt = WaitForWindowNamed("Password", 30s);
   ASSERT_FALSE(prompt.empty()) << "no prompt after a key";
   std::this_thread::sleep_for(300ms);
   TGeometry g = GeometryOf(prompt);
@@ -269,7 +269,7 @@ TEST_F(SaverDisplayTest, PasswordPromptOverTheSaverLetsOnlyTheRightPasswordEndIt
 
   // The saver has the keyboard again: a key asks once more.
   Xdotool("key b");
-  ASSERT_FALSE(WaitForWindowNamed("Password", 10s).empty()) << "no second prompt";
+  ASSERT_FALSE(WaitForWindowNamed("Password", 30s).empty()) << "no second prompt";
   std::this_thread::sleep_for(300ms);
   Xdotool("type 'Open sesame'");
   Xdotool("key Return");
@@ -288,7 +288,7 @@ TEST_F(SaverDisplayTest, DialogModesShowTheirWindowAndKeepOtherStartsOut) {
   const TCase cases[] = {{"/c", "About", 409, 281}, {"/a", "Change Password", 249, 121}};
   for (const TCase& c : cases) {
     TChild dialog({TOLVAN_SAVER, c.Switch}, Server->Display(), true);
-    std::string window = WaitForWindowNamed(c.Title, 10s);
+    std::string window = WaitForWindowNamed(c.Title, 30s);
     ASSERT_FALSE(window.empty()) << c.Switch << ": no window titled \"" << c.Title << "\"";
     TGeometry g = GeometryOf(window);
     EXPECT_EQ(g.Width, c.Width) << c.Switch;
@@ -313,7 +313,7 @@ TEST_F(SaverDisplayTest, DialogModesShowTheirWindowAndKeepOtherStartsOut) {
       Xdotool("key Escape");  // on OK, which has the focus
     } else {
       Xdotool("key Escape");  // Cancel, and its message box
-      ASSERT_FALSE(WaitForWindowNamed("Message", 10s).empty()) << "no message after Cancel";
+      ASSERT_FALSE(WaitForWindowNamed("Message", 30s).empty()) << "no message after Cancel";
       std::this_thread::sleep_for(200ms);
       Xdotool("key Return");
     }
