@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,9 +15,26 @@
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/graphics/Text.h"
 
-struct TFaceEntry {
+// A face file, loaded once whichever names and sizes use it. FreeType holds one selected
+// size per face, so which one is selected is kept here, beside the face.
+struct TLoadedFace {
   FT_Face Face = nullptr;
   int32_t SelectedEm = 0;
+};
+
+struct TFontSetFree {
+  void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+
+struct TFaceEntry {
+  TLoadedFace* Loaded = nullptr;
+  // What fontconfig was asked for: faces to fall back to are ranked by the same request.
+  std::string Family;
+  bool Bold = false;
+  bool Italic = false;
+  bool FallbacksListed = false;
+  std::unique_ptr<FcFontSet, TFontSetFree> Fallbacks;
+  std::unordered_map<char32_t, TFaceEntry*> FallbackChoice;
   std::map<int32_t, std::unique_ptr<TSizedFont>> Sizes;
 };
 
@@ -28,8 +46,10 @@ class TFontLibrary {
     if (FT_Init_FreeType(&Library_) != 0) throw EFontError("The font renderer cannot start");
   }
   ~TFontLibrary() {
+    // Sized fonts hold shaping fonts made from the FreeType faces: they go first.
     Faces_.clear();
-    for (auto& [path, face] : Loaded_) FT_Done_Face(face);
+    FileFaces_.clear();
+    for (auto& [path, loaded] : Loaded_) FT_Done_Face(loaded->Face);
     FT_Done_FreeType(Library_);
     // Gives back fontconfig's configuration so leak checkers see a clean exit.
     FcFini();
@@ -42,11 +62,49 @@ class TFontLibrary {
     auto found = Faces_.find(key);
     if (found != Faces_.end()) return *found->second;
     auto entry = std::make_unique<TFaceEntry>();
-    entry->Face = Resolve(FamilyFor(name), bold, italic);
-    if (entry->Face == nullptr) entry->Face = Resolve("sans-serif", bold, italic);
-    if (entry->Face == nullptr) entry->Face = Resolve("sans-serif", false, false);
-    if (entry->Face == nullptr) throw EFontError("No font can be found for \"" + name + "\"");
+    entry->Family = FamilyFor(name);
+    entry->Bold = bold;
+    entry->Italic = italic;
+    entry->Loaded = Resolve(entry->Family, bold, italic);
+    if (entry->Loaded == nullptr) entry->Loaded = Resolve("sans-serif", bold, italic);
+    if (entry->Loaded == nullptr) entry->Loaded = Resolve("sans-serif", false, false);
+    if (entry->Loaded == nullptr) throw EFontError("No font can be found for \"" + name + "\"");
     return *Faces_.emplace(key, std::move(entry)).first->second;
+  }
+
+  // The first face in fontconfig's ranking for the entry's request that has a glyph for the
+  // character, or null. Each character is looked up once per entry.
+  TFaceEntry* Fallback(TFaceEntry& entry, char32_t character) {
+    auto [choice, isNew] = entry.FallbackChoice.emplace(character, nullptr);
+    if (!isNew) return choice->second;
+    if (!entry.FallbacksListed) {
+      entry.Fallbacks.reset(Ranking(entry.Family, entry.Bold, entry.Italic));
+      entry.FallbacksListed = true;
+    }
+    if (!entry.Fallbacks) return nullptr;
+    for (int i = 0; i < entry.Fallbacks->nfont; ++i) {
+      FcPattern* font = entry.Fallbacks->fonts[i];
+      FcCharSet* charset = nullptr;
+      FcChar8* file = nullptr;
+      int index = 0;
+      if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch ||
+          !FcCharSetHasChar(charset, FcChar32(character)) ||
+          FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
+        continue;
+      FcPatternGetInteger(font, FC_INDEX, 0, &index);
+      TLoadedFace* loaded = Load(reinterpret_cast<const char*>(file), index);
+      if (loaded == nullptr || loaded == entry.Loaded ||
+          FT_Get_Char_Index(loaded->Face, FT_ULong(character)) == 0)
+        continue;
+      auto& fileFace = FileFaces_[loaded];
+      if (!fileFace) {
+        fileFace = std::make_unique<TFaceEntry>();
+        fileFace->Loaded = loaded;
+      }
+      choice->second = fileFace.get();
+      break;
+    }
+    return choice->second;
   }
 
  private:
@@ -65,7 +123,7 @@ class TFontLibrary {
     return name;
   }
 
-  FT_Face Resolve(const std::string& family, bool bold, bool italic) {
+  static FcPattern* Request(const std::string& family, bool bold, bool italic) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -73,13 +131,28 @@ class TFontLibrary {
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
+    return pattern;
+  }
+
+  // Every installed face in the order fontconfig prefers them for the request, less those
+  // that add no characters to the ones before them.
+  static FcFontSet* Ranking(const std::string& family, bool bold, bool italic) {
+    FcPattern* pattern = Request(family, bold, italic);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* set = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    FcPatternDestroy(pattern);
+    return set;
+  }
+
+  TLoadedFace* Resolve(const std::string& family, bool bold, bool italic) {
+    FcPattern* pattern = Request(family, bold, italic);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
     if (match == nullptr) return nullptr;
     FcChar8* file = nullptr;
     int index = 0;
-    FT_Face face = nullptr;
+    TLoadedFace* face = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
       FcPatternGetInteger(match, FC_INDEX, 0, &index);
       face = Load(reinterpret_cast<const char*>(file), index);
@@ -88,22 +161,25 @@ class TFontLibrary {
     return face;
   }
 
-  FT_Face Load(const std::string& path, int index) {
+  TLoadedFace* Load(const std::string& path, int index) {
     const std::string key = path + "#" + std::to_string(index);
-    if (auto found = Loaded_.find(key); found != Loaded_.end()) return found->second;
+    if (auto found = Loaded_.find(key); found != Loaded_.end()) return found->second.get();
     FT_Face face = nullptr;
     if (FT_New_Face(Library_, path.c_str(), index, &face) != 0) return nullptr;
     if (!FT_IS_SCALABLE(face)) {
       FT_Done_Face(face);
       return nullptr;
     }
-    Loaded_.emplace(key, face);
-    return face;
+    auto loaded = std::make_unique<TLoadedFace>();
+    loaded->Face = face;
+    return Loaded_.emplace(key, std::move(loaded)).first->second.get();
   }
 
   FT_Library Library_ = nullptr;
-  std::map<std::string, FT_Face> Loaded_;
+  std::map<std::string, std::unique_ptr<TLoadedFace>> Loaded_;
   std::map<std::string, std::unique_ptr<TFaceEntry>> Faces_;
+  // Faces used only to fall back to, one entry per face file.
+  std::map<TLoadedFace*, std::unique_ptr<TFaceEntry>> FileFaces_;
 };
 
 TFontLibrary& Library() {
@@ -130,7 +206,7 @@ int32_t EmFor(const TFont& font, FT_Face face) {
 }  // namespace
 
 TSizedFont::TSizedFont(TFaceEntry& face, int32_t emPixels) : Face_(face), Em_(emPixels) {
-  FT_Face f = face.Face;
+  FT_Face f = face.Loaded->Face;
   const double scale = double(emPixels) / f->units_per_EM;
   const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
   const double ascent = os2 ? os2->usWinAscent : f->ascender;
@@ -148,21 +224,35 @@ TSizedFont::TSizedFont(TFaceEntry& face, int32_t emPixels) : Face_(face), Em_(em
                                                : std::max(1, emPixels / 2);
 }
 
+TSizedFont::~TSizedFont() {
+  if (Shaper_ != nullptr) hb_font_destroy(Shaper_);
+}
+
 void TSizedFont::Select() {
-  if (Face_.SelectedEm == Em_) return;
-  FT_Set_Pixel_Sizes(Face_.Face, 0, FT_UInt(Em_));
-  Face_.SelectedEm = Em_;
+  TLoadedFace& loaded = *Face_.Loaded;
+  if (loaded.SelectedEm == Em_) return;
+  FT_Set_Pixel_Sizes(loaded.Face, 0, FT_UInt(Em_));
+  loaded.SelectedEm = Em_;
+}
+
+bool TSizedFont::Covers(char32_t character) const {
+  return FT_Get_Char_Index(Face_.Loaded->Face, FT_ULong(character)) != 0;
 }
 
 const TGlyph& TSizedFont::Glyph(char32_t character) {
-  if (auto found = Glyphs_.find(character); found != Glyphs_.end()) return found->second;
+  return GlyphAt(FT_Get_Char_Index(Face_.Loaded->Face, FT_ULong(character)));
+}
+
+// Two-level rendering: masks are later built by exact colour compare, so no pixel may be a
+// blend of text and background. Shaping measures with the same hinting.
+constexpr FT_Int32 kGlyphLoad = FT_LOAD_TARGET_MONO;
+
+const TGlyph& TSizedFont::GlyphAt(uint32_t glyphIndex) {
+  if (auto found = Glyphs_.find(glyphIndex); found != Glyphs_.end()) return found->second;
   Select();
   TGlyph glyph;
-  FT_Face f = Face_.Face;
-  const FT_UInt index = FT_Get_Char_Index(f, FT_ULong(character));
-  // Two-level rendering: masks are later built by exact colour compare, so no pixel may be
-  // a blend of text and background.
-  if (FT_Load_Glyph(f, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0) {
+  FT_Face f = Face_.Loaded->Face;
+  if (FT_Load_Glyph(f, glyphIndex, kGlyphLoad | FT_LOAD_RENDER | FT_LOAD_MONOCHROME) == 0) {
     const FT_GlyphSlot slot = f->glyph;
     glyph.Advance = int32_t((slot->advance.x + 32) >> 6);
     glyph.Left = slot->bitmap_left;
@@ -179,21 +269,41 @@ const TGlyph& TSizedFont::Glyph(char32_t character) {
       }
     }
   }
-  return Glyphs_.emplace(character, std::move(glyph)).first->second;
+  return Glyphs_.emplace(glyphIndex, std::move(glyph)).first->second;
+}
+
+TSizedFont* TSizedFont::FallbackFor(char32_t character) {
+  TFaceEntry* face = Library().Fallback(Face_, character);
+  if (face == nullptr) return nullptr;
+  auto& sized = face->Sizes[Em_];
+  if (!sized) sized = std::make_unique<TSizedFont>(*face, Em_);
+  return sized.get();
+}
+
+hb_font_t* TSizedFont::Shaper() {
+  // The shaping font reads the FreeType face at its selected size, so that size is selected
+  // before every use, not only when it is made.
+  Select();
+  if (Shaper_ == nullptr) {
+    Shaper_ = hb_ft_font_create(Face_.Loaded->Face, nullptr);
+    hb_ft_font_set_load_flags(Shaper_, kGlyphLoad);
+  }
+  return Shaper_;
 }
 
 TSizedFont& FindSizedFont(const TFont& font) {
   TFaceEntry& face =
       Library().Face(font.Name(), font.HasStyle(fsBold), font.HasStyle(fsItalic));
-  const int32_t em = EmFor(font, face.Face);
+  const int32_t em = EmFor(font, face.Loaded->Face);
   auto& sized = face.Sizes[em];
   if (!sized) sized = std::make_unique<TSizedFont>(face, em);
   return *sized;
 }
 
-std::u32string DecodeUtf8(const std::string& text) {
+std::u32string DecodeUtf8(const std::string& text, std::vector<size_t>* starts) {
   std::u32string out;
   out.reserve(text.size());
+  if (starts != nullptr) starts->clear();
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   for (size_t i = 0; i < n;) {
@@ -207,6 +317,7 @@ std::u32string DecodeUtf8(const std::string& text) {
     }
     static constexpr char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
     if (ok && (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+    if (starts != nullptr) starts->push_back(i);
     if (!ok) {
       out.push_back(b);
       ++i;

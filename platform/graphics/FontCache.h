@@ -1,5 +1,5 @@
 #pragma once
-// Fonts found once per name and style, glyphs rasterised once per face, size and character.
+// Fonts found once per name and style, glyphs rasterised once per face, size and glyph.
 // Internal to the graphics layer.
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 class TFont;
+struct hb_font_t;
 
 // One glyph as a two-level bitmap: Bits holds Width x Rows bytes, 1 where ink is.
 struct TGlyph {
@@ -25,7 +26,21 @@ struct TFaceEntry;
 class TSizedFont {
  public:
   TSizedFont(TFaceEntry& face, int32_t emPixels);
+  ~TSizedFont();
+  TSizedFont(const TSizedFont&) = delete;
+  TSizedFont& operator=(const TSizedFont&) = delete;
+
+  // The glyph the face maps a character to (its missing-glyph box when it has none).
   const TGlyph& Glyph(char32_t character);
+  // A glyph by the face's own glyph number, as shaping gives them.
+  const TGlyph& GlyphAt(uint32_t glyphIndex);
+  // Whether the face has a glyph of its own for the character.
+  bool Covers(char32_t character) const;
+  // The same size in the installed face that fontconfig ranks first for this font among
+  // those having the character; null when no face has it.
+  TSizedFont* FallbackFor(char32_t character);
+  // The shaping engine's view of this face at this size.
+  hb_font_t* Shaper();
 
   int32_t Height = 0;   // the cell
   int32_t Ascent = 0;   // cell top to baseline
@@ -38,7 +53,8 @@ class TSizedFont {
   void Select();
   TFaceEntry& Face_;
   int32_t Em_;
-  std::unordered_map<char32_t, TGlyph> Glyphs_;
+  std::unordered_map<uint32_t, TGlyph> Glyphs_;
+  hb_font_t* Shaper_ = nullptr;
 };
 
 // The sized face for a font's name, style and height. Raises EFontError when no font at all
@@ -46,5 +62,6 @@ class TSizedFont {
 TSizedFont& FindSizedFont(const TFont& font);
 
 // UTF-8 to code points; a byte that does not start a well-formed sequence stands for itself
-// (so Latin-1 text still shows its letters).
-std::u32string DecodeUtf8(const std::string& text);
+// (so Latin-1 text still shows its letters). When starts is given it receives, for each code
+// point, the offset of its first byte.
+std::u32string DecodeUtf8(const std::string& text, std::vector<size_t>* starts = nullptr);

@@ -2,9 +2,13 @@
 // Measuring text without a canvas (labels sizing themselves to their caption use this).
 // Fonts are found by name through fontconfig: "Arial" is the installed Arial-metric face,
 // "MS Sans Serif" and "System" a plain sans face; bold and italic pick those faces.
+// Characters the face lacks are drawn from the installed face fontconfig ranks next that has
+// them; a line in a right-to-left script reads from the right, and scripts whose letters join
+// are shaped. The line's height and baseline stay the font's own face's.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Canvas.h"
@@ -26,3 +30,7 @@ struct TTextMetric {
 TTextMetric GetTextMetrics(const TFont& Font);
 // Width: the sum of the glyph advances; height: the cell height (also for empty text).
 TSize TextExtentOf(const TFont& Font, const std::string& Text);
+// The byte offsets at which the UTF-8 text's glyph clusters start, ascending (0 first unless
+// the text is empty): where it can be cut without parting a letter from its accents or a
+// ligature into halves.
+std::vector<size_t> GlyphClusterStarts(const TFont& Font, const std::string& Text);

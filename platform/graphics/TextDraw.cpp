@@ -1,12 +1,14 @@
 // Text on canvases and text measuring.
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/DeviceColor.h"
 #include "platform/graphics/FontCache.h"
 #include "platform/graphics/Text.h"
+#include "platform/graphics/TextLayout.h"
 
 TTextMetric GetTextMetrics(const TFont& Font) {
   TSizedFont& font = FindSizedFont(Font);
@@ -15,11 +17,7 @@ TTextMetric GetTextMetrics(const TFont& Font) {
 
 namespace {
 
-int32_t AdvanceOf(TSizedFont& font, const std::u32string& text) {
-  int64_t width = 0;
-  for (char32_t ch : text) width += font.Glyph(ch).Advance;
-  return int32_t(std::min<int64_t>(width, INT32_MAX));
-}
+int32_t Clamped(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 // Sets the glyph's ink pixels that fall inside clip; returns the area touched.
 TRect DrawGlyph(TBitmap& bitmap, const TGlyph& glyph, int32_t penX, int32_t baseline,
@@ -46,15 +44,13 @@ TRect DrawRun(TBitmap& bitmap, TSizedFont& font, const TFont& style, int32_t x, 
   const uint32_t value = DeviceValue(bitmap, style.Color());
   const int32_t baseline = y + font.Ascent;
   TRect touched{};
-  int32_t penX = x;
-  for (char32_t ch : text) {
-    const TGlyph& glyph = font.Glyph(ch);
-    UnionRect(touched, touched, DrawGlyph(bitmap, glyph, penX, baseline, clip, value));
-    penX += glyph.Advance;
-  }
+  TLineLayout layout(font, text);
+  const int32_t end = Clamped(x + layout.Draw([&](const TGlyph& glyph, int64_t penX, int32_t rise) {
+    UnionRect(touched, touched, DrawGlyph(bitmap, glyph, Clamped(x + penX), baseline - rise, clip, value));
+  }));
   auto line = [&](int32_t top) {
     TRect area;
-    if (!IntersectRect(area, {x, top, penX, top + font.LineThickness}, clip)) return;
+    if (!IntersectRect(area, {x, top, end, top + font.LineThickness}, clip)) return;
     for (int32_t row = area.Top; row < area.Bottom; ++row)
       FillSpan(bitmap, row, area.Left, area.Right, value);
     UnionRect(touched, touched, area);
@@ -68,7 +64,16 @@ TRect DrawRun(TBitmap& bitmap, TSizedFont& font, const TFont& style, int32_t x, 
 
 TSize TextExtentOf(const TFont& Font, const std::string& Text) {
   TSizedFont& font = FindSizedFont(Font);
-  return {AdvanceOf(font, DecodeUtf8(Text)), font.Height};
+  const std::u32string text = DecodeUtf8(Text);
+  return {Clamped(TLineLayout(font, text).Width()), font.Height};
+}
+
+std::vector<size_t> GlyphClusterStarts(const TFont& Font, const std::string& Text) {
+  std::vector<size_t> offsets;
+  const std::u32string text = DecodeUtf8(Text, &offsets);
+  std::vector<size_t> starts = TLineLayout(FindSizedFont(Font), text).ClusterStarts();
+  for (size_t& start : starts) start = offsets[start];
+  return starts;
 }
 
 TSize TCanvas::TextExtent(const std::string& Text) const { return TextExtentOf(Font_, Text); }
@@ -76,7 +81,7 @@ TSize TCanvas::TextExtent(const std::string& Text) const { return TextExtentOf(F
 void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
   TSizedFont& font = FindSizedFont(Font_);
   const std::u32string text = DecodeUtf8(Text);
-  const int32_t width = AdvanceOf(font, text);
+  const int32_t width = Clamped(TLineLayout(font, text).Width());
   // The pen moves on to the end of the text, so further output can continue from there.
   PenPos_ = {X + width, Y};
   const TRect clip = EffectiveClip();

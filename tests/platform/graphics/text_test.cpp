@@ -134,3 +134,17 @@ TEST(Text, NonAsciiAndBadUtf8Draw) {
   EXPECT_EQ(TextExtentOf(font, "g\xC3\xB6r").cx, TextExtentOf(font, "g\xF6r").cx);
   EXPECT_GT(TextExtentOf(font, "\xFF\xFE\x80").cx, 0);
 }
+
+TEST(Text, SizesSharingOneFaceKeepTheirOwnSize) {
+  // Arial and MS Sans Serif both come out as the same face file here; each size must
+  // rasterise at its own size whatever the other drew last. The characters are ones no
+  // other test draws, so no glyph is cached yet.
+  TFont big = ArialBold(-30);
+  big.SetStyle(0);
+  TFont small;
+  small.SetName("MS Sans Serif");
+  small.SetHeight(-11);
+  EXPECT_GT(TextExtentOf(big, "m").cx, 0);
+  const int32_t smallWidth = TextExtentOf(small, "\xC5\xB5").cx;  // ŵ
+  EXPECT_GT(TextExtentOf(big, "\xC5\xB5").cx, smallWidth + 5);
+}

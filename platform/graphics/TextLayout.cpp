@@ -1,0 +1,217 @@
+#include "platform/graphics/TextLayout.h"
+
+#include <fribidi.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace {
+
+hb_unicode_funcs_t* Unicode() { return hb_unicode_funcs_get_default(); }
+
+bool IsMarkLike(char32_t character) {
+  switch (hb_unicode_general_category(Unicode(), character)) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
+    default: break;
+  }
+  // Joiners and variation selectors belong to the character before them.
+  return character == 0x200C || character == 0x200D || (character >= 0xFE00 && character <= 0xFE0F) ||
+         (character >= 0xE0100 && character <= 0xE01EF);
+}
+
+bool IsRealScript(hb_script_t script) {
+  return script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN;
+}
+
+// Whether any character can give a line other than plain left-to-right order.
+bool NeedsBidi(const std::u32string& text) {
+  for (char32_t ch : text) {
+    if (ch < 0x0590) continue;
+    const FriBidiCharType type = fribidi_get_bidi_type(FriBidiChar(ch));
+    if (FRIBIDI_IS_RTL(type) || FRIBIDI_IS_ARABIC(type) || FRIBIDI_IS_EXPLICIT(type) ||
+        FRIBIDI_IS_ISOLATE(type))
+      return true;
+  }
+  return false;
+}
+
+struct TBufferFree {
+  void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+};
+
+int64_t PixelsOf(int64_t sixtyFourths) { return (sixtyFourths + 32) >> 6; }
+
+}  // namespace
+
+TLineLayout::TLineLayout(TSizedFont& font, const std::u32string& text) : Font_(font), Text_(text) {
+  Itemise();
+  PutInVisualOrder();
+}
+
+// The resolved level of each character, the paragraph's direction taken from its first
+// strong character; empty when the whole line is left to right.
+std::vector<uint8_t> TLineLayout::Levels() const {
+  if (!NeedsBidi(Text_) || Text_.size() > size_t(INT_MAX)) return {};
+  const auto n = FriBidiStrIndex(Text_.size());
+  const auto* text = reinterpret_cast<const FriBidiChar*>(Text_.data());
+  std::vector<FriBidiCharType> types(Text_.size());
+  std::vector<FriBidiBracketType> brackets(Text_.size());
+  std::vector<FriBidiLevel> levels(Text_.size());
+  fribidi_get_bidi_types(text, n, types.data());
+  fribidi_get_bracket_types(text, n, types.data(), brackets.data());
+  FriBidiParType direction = FRIBIDI_PAR_ON;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction, levels.data()) == 0)
+    return {};
+  // Only for its last step: white space at the end of the line goes back to the paragraph's
+  // level. The order itself is made per run below.
+  if (fribidi_reorder_line(0, types.data(), n, 0, direction, levels.data(), nullptr, nullptr) == 0) return {};
+  return std::vector<uint8_t>(levels.begin(), levels.end());
+}
+
+// Latin-1 and the Latin Extended letters always come from the font's face, as they always
+// have (its missing-glyph box included); a mark stays in its letter's face when that has it;
+// anything else the face lacks comes from the first face that has it.
+TSizedFont* TLineLayout::FaceFor(char32_t character, TSizedFont* previous) {
+  if (character < 0x0300) return &Font_;
+  if (previous != nullptr && previous != &Font_ && IsMarkLike(character) && previous->Covers(character))
+    return previous;
+  if (Font_.Covers(character)) return &Font_;
+  if (TSizedFont* fallback = Font_.FallbackFor(character)) return fallback;
+  return &Font_;
+}
+
+// Characters whose glyphs need no shaping: laid out one by one with the face's own advances,
+// exactly as left-to-right text of the font's face always was.
+bool TLineLayout::Plain(char32_t character, const TSizedFont* face) const {
+  if (face != &Font_) return false;
+  if (character < 0x0300) return true;
+  switch (hb_unicode_general_category(Unicode(), character)) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
+    case HB_UNICODE_GENERAL_CATEGORY_UNASSIGNED:
+    case HB_UNICODE_GENERAL_CATEGORY_PRIVATE_USE:
+    case HB_UNICODE_GENERAL_CATEGORY_SURROGATE: return false;
+    default: break;
+  }
+  const hb_script_t script = hb_unicode_script(Unicode(), character);
+  return (script == HB_SCRIPT_LATIN || script == HB_SCRIPT_GREEK || script == HB_SCRIPT_CYRILLIC ||
+          script == HB_SCRIPT_COMMON) &&
+         Font_.Covers(character);
+}
+
+void TLineLayout::Itemise() {
+  const std::vector<uint8_t> levels = Levels();
+  TSizedFont* previous = nullptr;
+  for (size_t i = 0; i < Text_.size(); ++i) {
+    const char32_t ch = Text_[i];
+    TSizedFont* face = FaceFor(ch, previous);
+    previous = face;
+    const uint8_t level = levels.empty() ? 0 : levels[i];
+    const hb_script_t script = hb_unicode_script(Unicode(), ch);
+    const bool real = IsRealScript(script);
+    TRun* run = Runs_.empty() ? nullptr : &Runs_.back();
+    if (run == nullptr || run->Level != level || run->Font != face ||
+        (real && run->Script != 0 && run->Script != uint32_t(script))) {
+      Runs_.push_back(TRun{i, i, level, face, 0, false});
+      run = &Runs_.back();
+    }
+    run->End = i + 1;
+    if (real && run->Script == 0) run->Script = uint32_t(script);
+    // Right-to-left runs are shaped, which also mirrors their brackets.
+    if ((level & 1) != 0 || !Plain(ch, face)) run->Shaped = true;
+  }
+}
+
+// Reverses every sequence of runs at or above each odd level, from the highest level down.
+void TLineLayout::PutInVisualOrder() {
+  uint8_t highest = 0;
+  uint8_t lowestOdd = UINT8_MAX;
+  for (const TRun& run : Runs_) {
+    highest = std::max(highest, run.Level);
+    if ((run.Level & 1) != 0) lowestOdd = std::min(lowestOdd, run.Level);
+  }
+  for (int level = highest; level >= int(lowestOdd); --level) {
+    for (size_t i = 0; i < Runs_.size();) {
+      if (Runs_[i].Level < level) {
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < Runs_.size() && Runs_[end].Level >= level) ++end;
+      std::reverse(Runs_.begin() + std::ptrdiff_t(i), Runs_.begin() + std::ptrdiff_t(end));
+      i = end;
+    }
+  }
+}
+
+int64_t TLineLayout::Shape(const TRun& run, int64_t penX, const TGlyphVisitor* visit,
+                           std::vector<size_t>* clusters) {
+  std::unique_ptr<hb_buffer_t, TBufferFree> buffer(hb_buffer_create());
+  // The whole line goes in as context, so that joining sees the letters beyond the run.
+  hb_buffer_add_utf32(buffer.get(), reinterpret_cast<const uint32_t*>(Text_.data()), int(Text_.size()),
+                      unsigned(run.Start), int(run.End - run.Start));
+  hb_buffer_set_direction(buffer.get(), (run.Level & 1) != 0 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  if (run.Script != 0) hb_buffer_set_script(buffer.get(), hb_script_t(run.Script));
+  hb_buffer_guess_segment_properties(buffer.get());
+  hb_shape(run.Font->Shaper(), buffer.get(), nullptr, 0);
+  unsigned count = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
+  int64_t pen = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    if (visit != nullptr)
+      (*visit)(run.Font->GlyphAt(infos[i].codepoint), penX + PixelsOf(pen + positions[i].x_offset),
+               int32_t(PixelsOf(positions[i].y_offset)));
+    if (clusters != nullptr) clusters->push_back(infos[i].cluster);
+    pen += positions[i].x_advance;
+  }
+  return pen;
+}
+
+int64_t TLineLayout::Draw(const TGlyphVisitor& visit) {
+  int64_t pen = 0;
+  for (const TRun& run : Runs_) {
+    if (run.Shaped) {
+      pen += PixelsOf(Shape(run, pen, &visit, nullptr));
+      continue;
+    }
+    for (size_t i = run.Start; i < run.End; ++i) {
+      const TGlyph& glyph = Font_.Glyph(Text_[i]);
+      visit(glyph, pen, 0);
+      pen += glyph.Advance;
+    }
+  }
+  return pen;
+}
+
+int64_t TLineLayout::Width() {
+  int64_t width = 0;
+  for (const TRun& run : Runs_) {
+    if (run.Shaped) {
+      width += PixelsOf(Shape(run, 0, nullptr, nullptr));
+      continue;
+    }
+    for (size_t i = run.Start; i < run.End; ++i) width += Font_.Glyph(Text_[i]).Advance;
+  }
+  return width;
+}
+
+std::vector<size_t> TLineLayout::ClusterStarts() {
+  std::vector<size_t> starts;
+  for (const TRun& run : Runs_) {
+    if (run.Shaped) {
+      Shape(run, 0, nullptr, &starts);
+    } else {
+      for (size_t i = run.Start; i < run.End; ++i) starts.push_back(i);
+    }
+  }
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  return starts;
+}
