@@ -14,6 +14,7 @@
 #include "app/Tolvsent.h"
 #include "app/rulelines/RuleLines.h"
 #include "platform/graphics/RasterOps.h"
+#include "platform/graphics/Text.h"
 #include "platform/ui/WinApi.h"
 
 namespace {
@@ -63,10 +64,13 @@ class TQuietPicture {
 }  // namespace
 
 std::string TfrmScreensaver::FitSentenceText(const std::string& Text) {
-  return CutTextToWidth(Text, kMaxSentenceTextWidth, [this](const std::string& Part) {
-    lblFont->SetCaption(Part);
-    return lblFont->Width();
-  });
+  return CutTextToWidth(
+      Text, kMaxSentenceTextWidth,
+      [this](const std::string& Part) {
+        lblFont->SetCaption(Part);
+        return lblFont->Width();
+      },
+      GlyphClusterStarts(lblFont->Font(), Text));
 }
 
 void TfrmScreensaver::PrepareSentence(const std::string& Text) {

@@ -4,6 +4,7 @@
 #include "app/Tolvmain.h"
 #include "app/Tolvsent.h"
 #include "app/rulelines/RuleLines.h"
+#include "platform/graphics/Text.h"
 #include "platform/ui/Runtime.h"
 #include "toolkit/Texttools.h"
 
@@ -17,10 +18,13 @@ constexpr int32_t kMaxBannerWidth = kMaxFrameWidth - 2;
 
 void TfrmScreensaver::ReadRuleLines() {
   TRuleLines file = ReadRuleLinesFile(FileBesideProgram(ParamStr(0), kRuleLinesFileName));
-  BannerText = CutTextToWidth(file.BannerText, kMaxBannerWidth, [this](const std::string& Part) {
-    lblStaticFont->SetCaption(Part);
-    return lblStaticFont->Width();
-  });
+  BannerText = CutTextToWidth(
+      file.BannerText, kMaxBannerWidth,
+      [this](const std::string& Part) {
+        lblStaticFont->SetCaption(Part);
+        return lblStaticFont->Width();
+      },
+      GlyphClusterStarts(lblStaticFont->Font(), file.BannerText));
   // Rule lines are fitted when they are engraved, so a long file costs nothing at start.
   RuleLines = std::make_unique<TStringList>();
   for (std::string& line : file.Lines) RuleLines->Add(std::move(line));

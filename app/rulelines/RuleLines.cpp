@@ -121,39 +121,23 @@ TRuleLines ReadRuleLinesFile(const std::string& path) {
   return LinesOf(bytes, !complete);
 }
 
-namespace {
-
-// The start of a UTF-8 character at or before offset.
-size_t CharacterStart(const std::string& text, size_t offset) {
-  while (offset > 0 && offset < text.size() && (uint8_t(text[offset]) & 0xC0) == 0x80) --offset;
-  return offset;
-}
-
-// The start of the first UTF-8 character after offset (the text's end if none).
-size_t NextCharacterStart(const std::string& text, size_t offset) {
-  ++offset;
-  while (offset < text.size() && (uint8_t(text[offset]) & 0xC0) == 0x80) ++offset;
-  return std::min(offset, text.size());
-}
-
-}  // namespace
-
-std::string CutTextToWidth(const std::string& text, int32_t maxWidth, const TTextMeasure& measure) {
+std::string CutTextToWidth(const std::string& text, int32_t maxWidth, const TTextMeasure& measure,
+                           const std::vector<size_t>& clusterStarts) {
   if (measure(text) <= maxWidth) return text;
-  // The longest start that fits lies in [low, high): low fits, high does not.
-  size_t low = 0;
-  size_t high = text.size();
-  while (low < high) {
-    const size_t half = low + (high - low + 1) / 2;
-    size_t middle = CharacterStart(text, half);
-    if (middle <= low) middle = NextCharacterStart(text, half);
-    // No character boundary strictly between low and high: low is the answer.
-    if (middle >= high) break;
-    if (measure(text.substr(0, middle)) <= maxWidth) {
+  // The places strictly inside the text where it may be cut.
+  const auto first = std::upper_bound(clusterStarts.begin(), clusterStarts.end(), size_t(0));
+  const auto last = std::lower_bound(first, clusterStarts.end(), text.size());
+  // The longest start that fits ends at cut low: -1 stands for the empty start, which fits,
+  // and the whole text, which does not, lies past the last cut.
+  std::ptrdiff_t low = -1;
+  std::ptrdiff_t high = last - first;
+  while (high - low > 1) {
+    const std::ptrdiff_t middle = low + (high - low) / 2;
+    if (measure(text.substr(0, first[middle])) <= maxWidth) {
       low = middle;
     } else {
       high = middle;
     }
   }
-  return text.substr(0, low);
+  return low < 0 ? std::string() : text.substr(0, first[low]);
 }

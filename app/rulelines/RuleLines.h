@@ -37,11 +37,14 @@ TRuleLines ReadRuleLinesFile(const std::string& path);
 // The same for bytes already read: no fall-back unless they exceed the line cap.
 TRuleLines ParseRuleLines(std::string_view bytes);
 
-// The longest start of text, cut between whole UTF-8 characters, whose width as measured
-// stays within maxWidth pixels. A frame's width is held in 16 bits, so a text must be cut
-// before it becomes a bitmap wider than 32767 pixels. Widths are taken to grow with the
-// text, as they do for every font; the measure is called some 2 log2(length) times.
+// The longest start of text that ends where a glyph cluster starts (clusterStarts: byte
+// offsets, ascending, as the font's layout gives them) and whose width as measured stays
+// within maxWidth pixels: a letter is never parted from its accents, nor a ligature cut in
+// two. A frame's width is held in 16 bits, so a text must be cut before it becomes a bitmap
+// wider than 32767 pixels. Widths are taken to grow with the text, as they do for every
+// font; the measure is called some log2(clusters) + 1 times.
 using TTextMeasure = std::function<int32_t(const std::string& text)>;
-std::string CutTextToWidth(const std::string& text, int32_t maxWidth, const TTextMeasure& measure);
+std::string CutTextToWidth(const std::string& text, int32_t maxWidth, const TTextMeasure& measure,
+                           const std::vector<size_t>& clusterStarts);
 
 inline constexpr int32_t kMaxFrameWidth = 32767;

@@ -166,6 +166,14 @@ TEST_F(RuleLinesFile, OverACapTheLinesReadAreKeptAndTheFallBackFollows) {
 }
 
 // A stand-in font: ASCII 10 pixels, any other character 25, counted by lead bytes.
+// Every UTF-8 character starts a cluster here, as in plain Latin text.
+std::vector<size_t> CharacterStarts(const std::string& text) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < text.size(); ++i)
+    if ((uint8_t(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  return starts;
+}
+
 int32_t MeasureCharacters(const std::string& text) {
   int32_t width = 0;
   for (unsigned char c : text) {
@@ -196,18 +204,28 @@ TEST(RuleLinesWidthCut, CutsBetweenWholeCharactersToTheWidestStartThatFits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(CutTextToWidth(c.Text, c.MaxWidth, MeasureCharacters), c.Expected);
+    EXPECT_EQ(CutTextToWidth(c.Text, c.MaxWidth, MeasureCharacters, CharacterStarts(c.Text)), c.Expected);
   }
+}
+
+TEST(RuleLinesWidthCut, CutsOnlyWhereAGlyphClusterStarts) {
+  const std::string text = "abe\xCC\x81" "c";  // e and its combining accent: one cluster
+  const std::vector<size_t> clusters = {0, 1, 2, 5};
+  EXPECT_EQ(CutTextToWidth(text, 54, MeasureCharacters, clusters), "ab") << "not the e without its accent";
+  EXPECT_EQ(CutTextToWidth(text, 55, MeasureCharacters, clusters), "abe\xCC\x81");
 }
 
 TEST(RuleLinesWidthCut, AMegabyteLineIsCutToTheFrameLimitWithFewMeasures) {
   std::string text;
   while (text.size() < (1u << 20)) text += "\xC3\xA9xy";
   int calls = 0;
-  const std::string cut = CutTextToWidth(text, kMaxFrameWidth, [&](const std::string& t) {
-    ++calls;
-    return MeasureCharacters(t);
-  });
+  const std::string cut = CutTextToWidth(
+      text, kMaxFrameWidth,
+      [&](const std::string& t) {
+        ++calls;
+        return MeasureCharacters(t);
+      },
+      CharacterStarts(text));
   EXPECT_LE(MeasureCharacters(cut), kMaxFrameWidth);
   EXPECT_GT(MeasureCharacters(text.substr(0, cut.size() + 2)), kMaxFrameWidth);
   EXPECT_TRUE(IsValidUtf8(cut));

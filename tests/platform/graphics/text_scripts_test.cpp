@@ -100,8 +100,13 @@ TEST(TextScripts, CharactersThePrimaryFaceLacksComeFromAnInstalledFace) {
     EXPECT_TRUE(HasInk(ink));
     EXPECT_NE(ink, InkOf(c.Font, kNoGlyphAnywhere)) << "drawn as the missing-glyph box";
   }
+}
+
+TEST(TextScripts, IdeographsComeFromACjkFace) {
   if (!Installed(U'\u65E5')) GTEST_SKIP() << "no face with CJK ideographs is installed (fonts-noto-cjk has them)";
-  EXPECT_NE(InkOf(Arial(-33), kNihon), InkOf(Arial(-33), kNoGlyphAnywhere + kNoGlyphAnywhere));
+  const std::vector<std::string> ink = InkOf(Arial(-33), kNihon);
+  EXPECT_TRUE(HasInk(ink));
+  EXPECT_NE(ink, InkOf(Arial(-33), kNoGlyphAnywhere + kNoGlyphAnywhere));
 }
 
 TEST(TextScripts, LinesKeepThePrimaryFacesCellAndBaseline) {
@@ -162,4 +167,27 @@ TEST(TextScripts, ArabicLettersJoin) {
   for (int32_t i = 0; i < 3; ++i) apart->Canvas().TextOut(4 + i * isolated, 0, kBeh);
   EXPECT_NE(Ink(*line), Ink(*apart)) << "three isolated forms side by side";
   EXPECT_LT(TextExtentOf(font, kBeh + kBeh + kBeh).cx, 3 * isolated) << "joined forms are narrower";
+}
+
+TEST(TextScripts, CutsFallBetweenGlyphClusters) {
+  struct Case {
+    const char* Name;
+    std::string Text;
+    std::vector<size_t> Starts;
+  };
+  const std::string acute = "\xCC\x81";  // combining acute accent
+  const Case cases[] = {
+      {"Latin: every character", "Ab\xC3\xA9", {0, 1, 2}},
+      {"an accent stays with its letter", "e" + acute + "x", {0, 3}},
+      {"two accents on a letter from a fallback face", kAyb + acute + acute + "a", {0, 6}},
+      {"lam and alef make one ligature", kLamAlef + kBeh, {0, 4}},
+      {"right to left: logical order", kAlef + kBet, {0, 2}},
+      {"fallback between plain letters", "a" + kCheck + "b", {0, 1, 4}},
+      {"bad UTF-8 bytes stand for themselves", "a\xFF\xC3", {0, 1, 2}},
+      {"empty", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(GlyphClusterStarts(Arial(-33), c.Text), c.Starts);
+  }
 }
