@@ -16,7 +16,6 @@
 
 struct TFaceEntry {
   FT_Face Face = nullptr;
-  int32_t SelectedEm = 0;
   std::map<int32_t, std::unique_ptr<TSizedFont>> Sizes;
 };
 
@@ -149,9 +148,11 @@ TSizedFont::TSizedFont(TFaceEntry& face, int32_t emPixels) : Face_(face), Em_(em
 }
 
 void TSizedFont::Select() {
-  if (Face_.SelectedEm == Em_) return;
+  // One loaded face serves every name that resolves to its file (MS Sans Serif and Arial
+  // both do), each at its own sizes, so only the face itself knows the size it is set to.
+  const FT_Size_Metrics& current = Face_.Face->size->metrics;
+  if (current.x_ppem == Em_ && current.y_ppem == Em_) return;
   FT_Set_Pixel_Sizes(Face_.Face, 0, FT_UInt(Em_));
-  Face_.SelectedEm = Em_;
 }
 
 const TGlyph& TSizedFont::Glyph(char32_t character) {
