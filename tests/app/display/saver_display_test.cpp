@@ -306,9 +306,14 @@ TEST_F(SaverDisplayTest, PromptOverTheSaverWritesInItsFormsFont) {
   {
     TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
     ASSERT_FALSE(WaitForWindow(30s).empty());
-    std::this_thread::sleep_for(1s);
-    Xdotool("key a");
-    std::string prompt = WaitForWindowNamed("Password", 30s);
+    // A key pressed before the saver has the keyboard goes elsewhere: press again until the
+    // prompt shows (what the prompt looks like is the matter here, not the first key).
+    std::string prompt;
+    for (auto until = Clock::now() + 30s; prompt.empty() && Clock::now() < until;) {
+      std::this_thread::sleep_for(1s);
+      Xdotool("key a");
+      prompt = WaitForWindowNamed("Password", 3s);
+    }
     ASSERT_FALSE(prompt.empty()) << "no prompt after a key";
     std::this_thread::sleep_for(300ms);
     TGeometry g = GeometryOf(prompt);
