@@ -69,20 +69,21 @@ bool ParseCount(std::string_view digits, uint32_t& count) {
   return true;
 }
 
-void DeriveKey(std::string_view password, const THashedPassword& parameters, uint8_t* key) {
-  // An entry longer than int can count cannot be typed; refuse rather than truncate it.
-  if (password.size() > size_t(INT_MAX)) throw Exception("Password too long");
-  if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), parameters.Salt,
-                        int(sizeof(parameters.Salt)), int(parameters.Iterations), EVP_sha256(),
-                        int(sizeof(parameters.Key)), key) != 1)
-    throw Exception("Unable to derive the password key");
-}
-
 bool SameBytes(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace
+
+void DerivePasswordKey(std::string_view Password, std::span<const uint8_t> Salt, uint32_t Iterations,
+                       std::span<uint8_t> Key) {
+  // An entry longer than int can count cannot be typed; refuse rather than truncate it.
+  if (Password.size() > size_t(INT_MAX)) throw Exception("Password too long");
+  if (Salt.size() > size_t(INT_MAX) || Key.size() > size_t(INT_MAX) || Iterations > uint32_t(INT_MAX) ||
+      PKCS5_PBKDF2_HMAC(Password.data(), int(Password.size()), Salt.data(), int(Salt.size()),
+                        int(Iterations), EVP_sha256(), int(Key.size()), Key.data()) != 1)
+    throw Exception("Unable to derive the password key");
+}
 
 uint32_t NewPasswordIterations() {
   return IterationsOverride != 0 ? IterationsOverride : kDefaultNewPasswordIterations;
@@ -125,7 +126,7 @@ bool PasswordMatches(std::string_view Entry, std::string_view StoredValue) {
   THashedPassword hashed;
   if (!ParseHashedPassword(StoredValue, hashed)) return SameBytes(Entry, StoredValue);
   TSecretBytes<sizeof(hashed.Key)> derived;
-  DeriveKey(Entry, hashed, derived.Bytes);
+  DerivePasswordKey(Entry, hashed.Salt, hashed.Iterations, derived.Bytes);
   bool match = CRYPTO_memcmp(derived.Bytes, hashed.Key, sizeof(hashed.Key)) == 0;
   OPENSSL_cleanse(hashed.Key, sizeof(hashed.Key));
   return match;
@@ -138,7 +139,7 @@ std::string MakeStoredPassword(std::string_view NewPassword) {
   if (RAND_bytes(hashed.Salt, int(sizeof(hashed.Salt))) != 1)
     throw Exception("The system's random source failed; the password was not stored");
   TSecretBytes<sizeof(hashed.Key)> key;
-  DeriveKey(NewPassword, hashed, key.Bytes);
+  DerivePasswordKey(NewPassword, hashed.Salt, hashed.Iterations, key.Bytes);
   return std::string(kHashPrefix) + std::to_string(hashed.Iterations) + "$" +
          ToHex(hashed.Salt, sizeof(hashed.Salt)) + "$" + ToHex(key.Bytes, sizeof(key.Bytes));
 }

@@ -11,6 +11,7 @@
 // written by one is understood by the others.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,11 @@ struct THashedPassword {
   uint8_t Salt[16] = {};
   uint8_t Key[32] = {};
 };
+
+// PBKDF2 (RFC 8018) with HMAC-SHA-256 over Password's bytes: fills all of Key, whatever its
+// length. Raises Exception when the derivation fails or an input is too long for it.
+void DerivePasswordKey(std::string_view Password, std::span<const uint8_t> Salt, uint32_t Iterations,
+                       std::span<uint8_t> Key);
 
 // True and Hashed filled when StoredValue has exactly the hashed form with a count of
 // 1..kMaxPasswordIterations.

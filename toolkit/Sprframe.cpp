@@ -1,6 +1,8 @@
 #include "toolkit/Sprframe.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <utility>
 
 #include "platform/core/Filer.h"
@@ -25,16 +27,16 @@ int& InstanceCount() {
 }
 
 // A frame record may claim any 16-bit size, and each frame read grows the temporary bitmap
-// to hold two placements of it. A record that would grow it beyond this many pixels (a
-// frame of about 2048 x 2048) is refused instead of allocated.
-constexpr int64_t kMaxTempPixelsForRead = int64_t(1) << 24;
+// to hold two placements of it (2 x size - 1 a side). Records are refused beyond this side,
+// judged on their own size alone, so that no order of records can grow the bitmap past
+// 4095 x 4095 pixels: a wide frame and a tall one must not add up to a huge square.
+constexpr int32_t kMaxFrameSideForRead = 2048;
 
-// Whether the temporary bitmap would stay within the limit after growing for w x h.
-bool TempBitmapCanHold(int32_t w, int32_t h) {
-  const TBitmap* temp = TempBitmapSlot();
-  const int64_t width = std::max<int64_t>(temp != nullptr ? temp->Width() : 0, 2 * int64_t(w) - 1);
-  const int64_t height = std::max<int64_t>(temp != nullptr ? temp->Height() : 0, 2 * int64_t(h) - 1);
-  return width * height <= kMaxTempPixelsForRead;
+// Strip coordinates and frame sizes are stored in signed 16 bits.
+constexpr int32_t kMaxStripSide = INT16_MAX;
+
+std::string SizeText(int64_t width, int64_t height) {
+  return std::to_string(width) + " x " + std::to_string(height);
 }
 
 // Puts a strip canvas into a known state for the list's own copies (a user may have drawn
@@ -193,9 +195,9 @@ void TFrame::ReadData(TStream& Stream) {
   FrameWidth_ = Stream.ReadLE<int16_t>();
   FrameHeight_ = Stream.ReadLE<int16_t>();
   if (FrameList_ == nullptr) throw EFrame("Frame.ReadData: no FrameList");
-  if (!TempBitmapCanHold(FrameWidth_, FrameHeight_)) {
-    throw EFrame("Frame.ReadData: frame size " + std::to_string(FrameWidth_) + " x " +
-                 std::to_string(FrameHeight_) + " is too large");
+  if (FrameWidth_ > kMaxFrameSideForRead || FrameHeight_ > kMaxFrameSideForRead) {
+    throw EFrame("Frame.ReadData: frame size " + SizeText(FrameWidth_, FrameHeight_) + " is too large, at most " +
+                 std::to_string(kMaxFrameSideForRead) + " pixels a side");
   }
   FrameList_->SetHasStripData(true);
   ResizeTempBitmap();
@@ -298,10 +300,19 @@ void TFrameList::MaxFrameSize(int32_t& MaxWidth, int32_t& MaxHeight) const {
 TCanvas& TFrameList::ImageCanvas() const { return ImageStrip_->Canvas(); }
 
 void TFrameList::PlaceInStrip(const TBitmap& Bitmap, int16_t& X, int16_t& Y) {
-  if (X == -1 || Y == -1) {
-    Y = 0;
-    X = int16_t(ImageStrip_->Width());
+  const bool atEnd = X == -1 || Y == -1;
+  const int32_t x = atEnd ? ImageStrip_->Width() : X;
+  const int32_t y = atEnd ? 0 : Y;
+  // Refused before anything changes: a place or size beyond 16 bits would be stored wrapped.
+  const int64_t right = std::max<int64_t>(int64_t(x) + Bitmap.Width(), ImageStrip_->Width());
+  const int64_t bottom = std::max<int64_t>(int64_t(y) + Bitmap.Height(), ImageStrip_->Height());
+  if (right > kMaxStripSide || bottom > kMaxStripSide) {
+    throw EFrame("TFrameList.PlaceInStrip: a frame of " + SizeText(Bitmap.Width(), Bitmap.Height()) +
+                 " at " + std::to_string(x) + ", " + std::to_string(y) + " would make the strip " +
+                 SizeText(right, bottom) + ", more than " + std::to_string(kMaxStripSide) + " pixels a side");
   }
+  X = int16_t(x);
+  Y = int16_t(y);
   if (ImageStrip_->Width() == 0) {
     ImageStrip_->Assign(&Bitmap);
     MaskStrip_->SetSize(ImageStrip_->Width(), ImageStrip_->Height());

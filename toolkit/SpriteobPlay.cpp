@@ -83,7 +83,9 @@ void TSprite::TimerTick(TObject* /*Sender*/) {
   ++StepIndex_;
   if (StepIndex_ >= Sequence_->Count()) {
     StepIndex_ = 0;
-    if (RepeatCount_ != -1) --RepeatCount_;
+    // -1 plays endlessly; so does any other count below 0, which stays at the lowest value
+    // rather than wrapping round to a huge positive count.
+    if (RepeatCount_ != -1 && RepeatCount_ != std::numeric_limits<int32_t>::min()) --RepeatCount_;
     Restarted_ = false;
     // The handler gets the field itself: what it leaves there decides what follows.
     if (OnFinishSequence) OnFinishSequence(this, RepeatCount_);

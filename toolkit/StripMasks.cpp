@@ -1,8 +1,11 @@
 #include "toolkit/StripMasks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics/Bitmap.h"
 
@@ -30,9 +33,40 @@ std::array<uint8_t, 256> IndicesOfPixel(const TBitmap& image, uint32_t pixel) {
   return match;
 }
 
+// The table index of exact black in a pf8bit image. Blackened pixels must be black: a
+// near-black entry would add its colour to whatever a transparent frame is drawn over, and
+// ORing the transparent colour back onto it gives a neighbour of that colour in the table
+// instead of the colour itself. A table without black gets it as a new last entry; a full
+// table without black cannot, and the image becomes 32-bit (false).
+bool FindOrAddBlackIndex(TBitmap& image, uint8_t& index) {
+  std::vector<uint32_t> table = image.ColorTable();
+  for (size_t i = 0; i < table.size(); ++i) {
+    if ((table[i] & 0x00FFFFFFu) == PixelBlack) {
+      index = uint8_t(i);
+      return true;
+    }
+  }
+  if (table.size() < 256) {
+    index = uint8_t(table.size());
+    table.push_back(PixelBlack);
+    image.SetColorTable(std::move(table));
+    return true;
+  }
+  image.SetPixelFormat(pf32bit);
+  return false;
+}
+
 template <class Fn>
 void ForEachRow(const TRect& r, Fn fn) {
   for (int32_t y = r.Top; y < r.Bottom; ++y) fn(y, r.Left, r.Width());
+}
+
+bool AnyMarked(const TBitmap& mask, const TRect& r) {
+  for (int32_t y = r.Top; y < r.Bottom; ++y) {
+    const uint8_t* m = mask.ScanLine(y) + r.Left;
+    if (std::any_of(m, m + r.Width(), [](uint8_t pixel) { return pixel != 0; })) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -100,7 +134,12 @@ void MarkColor(const TBitmap& image, TBitmap& mask, const TRect& r, TColor color
 }
 
 void BlackenMarked(TBitmap& image, const TBitmap& mask, const TRect& r) {
-  if (r.IsEmpty()) return;
+  if (r.IsEmpty() || !AnyMarked(mask, r)) return;
+  uint8_t indexedBlack = 0;
+  if (image.PixelFormat() == pf8bit && !FindOrAddBlackIndex(image, indexedBlack)) {
+    BlackenMarked(image, mask, r);  // now 32-bit
+    return;
+  }
   switch (image.PixelFormat()) {
     case pf32bit:
       ForEachRow(r, [&](int32_t y, int32_t x0, int32_t n) {
@@ -123,7 +162,7 @@ void BlackenMarked(TBitmap& image, const TBitmap& mask, const TRect& r) {
       break;
     case pf8bit:
     case pf1bit: {
-      const uint8_t black = image.PixelFormat() == pf8bit ? image.NearestIndex(clBlack) : 0x00;
+      const uint8_t black = image.PixelFormat() == pf8bit ? indexedBlack : 0x00;
       ForEachRow(r, [&](int32_t y, int32_t x0, int32_t n) {
         uint8_t* dst = image.ScanLine(y) + x0;
         const uint8_t* m = mask.ScanLine(y) + x0;

@@ -15,7 +15,8 @@ TRect ClipToStrips(const TRect& r, const TBitmap& image, const TBitmap& mask);
 // A colour with any of the top eight bits set (system colours, clNone) matches no pixel.
 void MarkColor(const TBitmap& image, TBitmap& mask, const TRect& r, TColor color);
 
-// Within r: every image pixel whose mask pixel is white becomes black.
+// Within r: every image pixel whose mask pixel is white becomes black. A palette-based image
+// whose table has no black gets it added, or, with a full table, becomes 32-bit.
 void BlackenMarked(TBitmap& image, const TBitmap& mask, const TRect& r);
 
 // Within r: every image pixel whose mask pixel is white is ORed with color (a palette-based

@@ -1,11 +1,11 @@
 #pragma once
 // What the password tests share: a private profile folder, control.ini and registry.reg
-// contents, a fast iteration count for new values, and python3 as an independent PBKDF2.
+// contents, a fast iteration count for new values, and stored values from an independent PBKDF2.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -36,24 +36,10 @@ class PasswordTest : public SettingsTest {
   }
 };
 
-inline bool HavePython() { return std::system("python3 -c 'import hashlib' >/dev/null 2>&1") == 0; }
-
 // Runs a shell command and returns its exit status (-1 when it did not exit normally).
 inline int RunShell(const std::string& command) {
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The command's standard output, without the final line break.
-inline std::string ShellOutput(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    pclose(pipe);
-  }
-  while (!output.empty() && output.back() == '\n') output.pop_back();
-  return output;
 }
 
 // Single-quoted for the shell.
@@ -63,42 +49,31 @@ inline std::string ShellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
-// One line per pair: "True" when python's hashlib derives the stored key from the
-// password's UTF-8 bytes. Python starts slowly on a busy machine, so one run checks all.
-inline std::string PythonVerifies(const std::vector<std::pair<std::string, std::string>>& pairs) {
-  std::string arguments;
-  for (const auto& [password, stored] : pairs)
-    arguments += " " + ShellQuoted(password) + " " + ShellQuoted(stored);
-  return ShellOutput(
-      "python3 -c 'import hashlib,sys\n"
-      "for password, stored in zip(sys.argv[1::2], sys.argv[2::2]):\n"
-      "  word, n, salt, key = (stored.split(\"$\") + [\"\"] * 4)[:4]\n"
-      "  print(word == \"PBKDF2-SHA256\" and hashlib.pbkdf2_hmac(\"sha256\", password.encode(), "
-      "bytes.fromhex(salt), int(n)).hex() == key)'" +
-      arguments);
-}
-inline std::string PythonVerifies(const std::string& password, const std::string& stored) {
-  return PythonVerifies({{password, stored}});
-}
+// Stored values made by another PBKDF2 implementation, so that a fault shared by our
+// writing and our checking of the stored form (salt as text instead of bytes, another
+// encoding of the password, digits in the wrong order) cannot hide.
+struct TIndependentValue {
+  std::string Password;
+  std::string Stored;
+};
+inline const TIndependentValue kIndependentValues[] = {
+    {"Secret 1",
+     "PBKDF2-SHA256$1500$f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff$"
+     "bf76bfd4090f71de5fdff41b98f1b482d9d241349ca1be56ad9b94964443707d"},
+    {"pässwörd ✓",
+     "PBKDF2-SHA256$1000$000102030405060708090a0b0c0d0e0f$"
+     "f82c708c2298e13beeff065189bf03ae7cf0beaa66d302e3cd6a7ff049e8bdce"},
+    {"from outside",
+     "PBKDF2-SHA256$2000$a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5$"
+     "d9a742e26868d8826786b512ee438b94c7672b6f305b40cc0d9ee12ffab566fa"},
+};
 
-// Stored values made by python's hashlib, each with its own salt, one per password.
-inline std::vector<std::string> PythonStoredValues(const std::vector<std::string>& passwords,
-                                                   int iterations) {
-  std::string arguments;
-  for (const std::string& password : passwords) arguments += " " + ShellQuoted(password);
-  std::string output = ShellOutput(
-      "python3 -c 'import hashlib,os,sys\n"
-      "n = int(sys.argv[1])\n"
-      "for password in sys.argv[2:]:\n"
-      "  salt = os.urandom(16)\n"
-      "  key = hashlib.pbkdf2_hmac(\"sha256\", password.encode(), salt, n)\n"
-      "  print(\"PBKDF2-SHA256$%d$%s$%s\" % (n, salt.hex(), key.hex()))' " +
-      std::to_string(iterations) + arguments);
-  std::vector<std::string> values;
-  for (size_t start = 0, end; start < output.size(); start = end + 1) {
-    end = output.find('\n', start);
-    if (end == std::string::npos) end = output.size();
-    values.push_back(output.substr(start, end - start));
-  }
-  return values;
+// Whether Stored is the hashed form whose key is PBKDF2-HMAC-SHA256 of Password's bytes
+// with the stored salt and count (the derivation itself is pinned to published answers).
+inline bool KeyIsDerivedFrom(const std::string& Password, const std::string& Stored) {
+  THashedPassword hashed;
+  if (!ParseHashedPassword(Stored, hashed)) return false;
+  uint8_t key[sizeof(hashed.Key)];
+  DerivePasswordKey(Password, hashed.Salt, hashed.Iterations, key);
+  return std::equal(std::begin(key), std::end(key), std::begin(hashed.Key));
 }

@@ -57,13 +57,14 @@ TEST_F(PasswdToolTest, SetStoresAHashThatCheckAndTheDialogsAccept) {
 }
 
 TEST_F(PasswdToolTest, CheckAcceptsIndependentHashesAndPlainValues) {
-  if (!HavePython()) GTEST_SKIP() << "python3 with hashlib is not installed";
-  StorePwd(PythonStoredValues({"from hashlib"}, 2000).at(0));
-  EXPECT_EQ(Run("--check", "from hashlib\n"), 0);
-  EXPECT_EQ(Run("--check", "from hashlib!\n"), 1);
+  for (const TIndependentValue& theirs : kIndependentValues) {
+    StorePwd(theirs.Stored);
+    EXPECT_EQ(Run("--check", theirs.Password + "\n"), 0) << theirs.Stored;
+    EXPECT_EQ(Run("--check", theirs.Password + "!\n"), 1) << theirs.Stored;
+  }
 
-  ASSERT_EQ(Run("--set", "to hashlib\n"), 0);
-  EXPECT_EQ(PythonVerifies("to hashlib", ReadStoredPassword()), "True");
+  ASSERT_EQ(Run("--set", "to elsewhere\n"), 0);
+  EXPECT_TRUE(KeyIsDerivedFrom("to elsewhere", ReadStoredPassword()));
 
   StorePwd("Old Plain");
   EXPECT_EQ(Run("--check", "Old Plain\n"), 0);

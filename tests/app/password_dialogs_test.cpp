@@ -100,9 +100,7 @@ TEST_F(ChangePasswordTest, OkNeedsEqualNewTextsAndStoresTheirHash) {
   EXPECT_TRUE(PasswordMatches("New pass", stored));
   EXPECT_EQ(d->StoredPassword, stored);
   EXPECT_EQ(d->txtNew1->Text(), "") << "what was typed is wiped once the dialog is done";
-  if (HavePython()) {
-    EXPECT_EQ(PythonVerifies("New pass", stored), "True") << stored;
-  }
+  EXPECT_TRUE(KeyIsDerivedFrom("New pass", stored)) << stored;
 }
 
 TEST_F(ChangePasswordTest, OkWithBothNewFieldsEmptyRemovesThePassword) {

@@ -108,19 +108,43 @@ TEST_F(PasswordTest, NewValuesAreSaltedHashesWithTheCountInForce) {
   EXPECT_EQ(NewPasswordIterations(), 2000u);
 }
 
-TEST_F(PasswordTest, StoredValueVerifiesWithAnIndependentPbkdf2) {
-  if (!HavePython()) GTEST_SKIP() << "python3 with hashlib is not installed";
-  const std::vector<std::string> passwords = {"Secret 1", "pässwörd ✓", "it's $ \"quoted\""};
-  std::vector<std::pair<std::string, std::string>> ours;
-  for (const std::string& password : passwords) ours.emplace_back(password, MakeStoredPassword(password));
-  ours.emplace_back("wrong", MakeStoredPassword("right"));
-  EXPECT_EQ(PythonVerifies(ours), "True\nTrue\nTrue\nFalse");
+// Published PBKDF2-HMAC-SHA256 answers: RFC 7914 section 11 and the common 32-byte one.
+TEST(PasswordKey, DerivationGivesThePublishedAnswers) {
+  struct TCase {
+    std::string Password;
+    std::string Salt;
+    uint32_t Iterations;
+    std::string Key;  // hex; its length is the length asked for
+  };
+  const TCase cases[] = {
+      {"passwd", "salt", 1,
+       "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+       "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
+      {"Password", "NaCl", 80000,
+       "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+       "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"},
+      {"password", "salt", 1, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
+  };
+  for (const TCase& c : cases) {
+    std::vector<uint8_t> key(c.Key.size() / 2);
+    const auto* salt = reinterpret_cast<const uint8_t*>(c.Salt.data());
+    DerivePasswordKey(c.Password, {salt, c.Salt.size()}, c.Iterations, key);
+    std::string hex;
+    for (uint8_t byte : key) hex += "0123456789abcdef"[byte >> 4], hex += "0123456789abcdef"[byte & 15];
+    EXPECT_EQ(hex, c.Key) << c.Password << " / " << c.Salt << " / " << c.Iterations;
+  }
+}
 
-  std::vector<std::string> theirs = PythonStoredValues(passwords, 1500);
-  ASSERT_EQ(theirs.size(), passwords.size());
-  for (size_t i = 0; i < passwords.size(); ++i) {
-    EXPECT_TRUE(PasswordMatches(passwords[i], theirs[i])) << theirs[i];
-    EXPECT_FALSE(PasswordMatches(passwords[i] + "x", theirs[i])) << theirs[i];
+TEST_F(PasswordTest, StoredValuesAgreeWithAnIndependentPbkdf2) {
+  for (const TIndependentValue& theirs : kIndependentValues) {
+    EXPECT_TRUE(PasswordMatches(theirs.Password, theirs.Stored)) << theirs.Stored;
+    EXPECT_FALSE(PasswordMatches(theirs.Password + "x", theirs.Stored)) << theirs.Stored;
+    EXPECT_TRUE(KeyIsDerivedFrom(theirs.Password, theirs.Stored)) << theirs.Stored;
+  }
+  for (const std::string password : {"Secret 1", "pässwörd ✓", "it's $ \"quoted\""}) {
+    const std::string ours = MakeStoredPassword(password);
+    EXPECT_TRUE(KeyIsDerivedFrom(password, ours)) << ours;
+    EXPECT_FALSE(KeyIsDerivedFrom("wrong", ours)) << ours;
   }
 }
 

@@ -3,6 +3,7 @@
 // a stand-in sprite for the sequence classes, and byte-level stream access.
 
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -73,6 +74,23 @@ inline std::vector<std::string> Read(const TBitmap& bitmap, const TRect& r) {
   return rows;
 }
 inline std::vector<std::string> Read(const TBitmap& bitmap) { return Read(bitmap, bitmap.BoundsRect()); }
+
+// Every pixel of r as a colour, rows top-down: for pictures whose colours Palette() lacks.
+inline std::vector<TColor> Colours(const TBitmap& bitmap, const TRect& r) {
+  std::vector<TColor> colours;
+  for (int32_t y = r.Top; y < r.Bottom; ++y) {
+    for (int32_t x = r.Left; x < r.Right; ++x) colours.push_back(bitmap.PixelColor(x, y));
+  }
+  return colours;
+}
+inline std::vector<TColor> Colours(const TBitmap& bitmap) { return Colours(bitmap, bitmap.BoundsRect()); }
+
+// A file of the tests' own data (tests/toolkit/data), found through the source folder that
+// ctest passes in TOLVAN_SOURCE_DIR.
+inline std::string TestDataFile(const std::string& name) {
+  const char* source = std::getenv("TOLVAN_SOURCE_DIR");
+  return std::string(source != nullptr ? source : ".") + "/tests/toolkit/data/" + name;
+}
 
 inline std::vector<std::string> Fill(int32_t width, int32_t height, char c) {
   return std::vector<std::string>(size_t(height), std::string(size_t(width), c));

@@ -172,6 +172,45 @@ TEST(FrameList, FramesAndItemsAreChecked) {
   EXPECT_THROW(list.Frames(0), EInvalidCast);
 }
 
+// Strip places and frame sizes are stored in signed 16 bits: a frame that would reach past
+// 32767 pixels is refused before the list or its strips change.
+TEST(FrameList, FramesReachingPastSixteenBitsAreRefused) {
+  struct TCase {
+    std::vector<int32_t> Before;  // widths of the frames already there, each 2 high
+    int32_t Width, Height;
+    const char* Message;  // nullptr: added
+  } cases[] = {
+      {{12000, 12000}, 12000, 2,
+       "TFrameList.PlaceInStrip: a frame of 12000 x 2 at 24000, 0 would make the strip 36000 x 2, "
+       "more than 32767 pixels a side"},
+      {{}, 40000, 1,
+       "TFrameList.PlaceInStrip: a frame of 40000 x 1 at 0, 0 would make the strip 40000 x 1, "
+       "more than 32767 pixels a side"},
+      {{12000}, 1, 32768,
+       "TFrameList.PlaceInStrip: a frame of 1 x 32768 at 12000, 0 would make the strip 12001 x 32768, "
+       "more than 32767 pixels a side"},
+      {{12000, 12000}, 8767, 2, nullptr},
+  };
+  for (const TCase& c : cases) {
+    TFrameList list(clBlue);
+    for (int32_t width : c.Before) list.AddFrame("before", TBitmap(width, 2));
+    const TRect strip = list.ImageStrip().BoundsRect();
+    const int instances = FrameInstanceCount();
+    try {
+      TFrame* added = list.AddFrame("new", TBitmap(c.Width, c.Height));
+      EXPECT_EQ(c.Message, nullptr) << "no error";
+      EXPECT_EQ(added->FrameRect(), Bounds(strip.Right, 0, c.Width, c.Height));
+      continue;
+    } catch (const EFrame& e) {
+      EXPECT_STREQ(e.what(), c.Message);
+    }
+    EXPECT_EQ(list.Count(), int(c.Before.size())) << c.Message;
+    EXPECT_EQ(list.ImageStrip().BoundsRect(), strip) << c.Message;
+    EXPECT_EQ(list.MaskStrip().BoundsRect(), strip) << c.Message;
+    EXPECT_EQ(FrameInstanceCount(), instances) << c.Message;
+  }
+}
+
 TEST(FrameList, AssignCopiesColourStripsAndFrames) {
   TFrameList source(clBlue);
   source.AddFrame("one", *Picture({"RB"}));

@@ -250,7 +250,7 @@ TEST_F(StoredList, RectanglesOutsideTheStripStayInsideIt) {
   struct Place {
     int16_t x, y, w, h;
   } places[] = {{3, 1, 10, 10}, {-4, -2, 6, 4}, {30000, 0, 5, 3}, {0, 0, -5, 3},
-                {-32768, -32768, 32767, 100}, {4, 2, 0, 0}};
+                {-32768, -32768, 2048, 100}, {4, 2, 0, 0}};
   for (const Place& p : places) {
     auto bytes = Bytes;
     bytes[0] = 3;
@@ -274,15 +274,67 @@ TEST_F(StoredList, RectanglesOutsideTheStripStayInsideIt) {
   }
 }
 
-// Records may claim any size; one that would grow the shared temporary bitmap past what a
-// frame stream can sensibly need is refused, also when two records grow it in turn.
+// Palette-based frames whose colour tables have no black: their transparent pixels must
+// still turn exactly black in the strip (a near-black entry would tint what the frame is
+// drawn over), and the stored strip must give them back their own colour.
+TEST(FrameListStream, IndexedFramesWithoutBlackKeepTheirTransparentColour) {
+  // 4 bits from an image editor: 13 x 5, sixteen colours, blue at 8, no black.
+  TBitmap fromEditor;
+  fromEditor.LoadFromFile(TestDataFile("four-bit-blue-at-index-8.bmp"));
+  ASSERT_EQ(fromEditor.PixelFormat(), pf8bit);
+  auto twoColours = std::make_unique<TBitmap>(3, 1, pf8bit);
+  twoColours->SetColorTable({PixelWhite, ColorToPixel(clBlue)});
+  twoColours->ScanLine(0)[1] = 1;
+  // A full table has no room for black: the strip takes every colour as it is.
+  std::vector<uint32_t> noBlack = IndexedTable();
+  noBlack[0] = 0x00202020u;
+  auto fullTable = Picture({"RBW", "BBR"}, pf8bit);
+  fullTable->SetColorTable(noBlack);
+
+  const std::pair<const char*, const TBitmap*> cases[] = {
+      {"image editor's file", &fromEditor}, {"two colours", twoColours.get()}, {"full table", fullTable.get()}};
+  for (const auto& [label, source] : cases) {
+    const std::vector<TColor> original = Colours(*source);
+    TFrameList list(clBlue);
+    list.AddFrame("f", *source);
+    const std::vector<TColor> strip = Colours(list.ImageStrip());
+    const std::vector<TColor> mask = Colours(list.MaskStrip());
+    ASSERT_EQ(strip.size(), original.size()) << label;
+    int blue = 0;
+    for (size_t i = 0; i < original.size(); ++i) {
+      const bool transparent = original[i] == clBlue;
+      blue += transparent;
+      EXPECT_EQ(strip[i], transparent ? clBlack : original[i]) << label << ", pixel " << i;
+      EXPECT_EQ(mask[i], transparent ? clWhite : clBlack) << label << ", pixel " << i;
+    }
+    EXPECT_GT(blue, 0) << label;
+
+    const auto bytes = Written(list);
+    EXPECT_EQ(Colours(*StoredStrip(bytes, 2 + 90)), original) << label;
+    TFrameList back(clBlue);
+    TMemoryStream in(bytes);
+    back.ReadData(in);
+    EXPECT_EQ(Colours(back.MaskStrip()), mask) << label;
+    back.SetTransparentColor(clBlack);
+    EXPECT_EQ(Colours(back.ImageStrip()), original) << label;
+  }
+}
+
+// Records may claim any size; each read frame grows the shared temporary bitmap to twice its
+// size, so a record is judged on its own size: the refusal must not depend on what was read
+// before, and a wide frame and a tall one must not add up to a huge square bitmap.
 TEST(FrameListStream, OversizedFrameRecordIsRefused) {
   struct Case {
     std::vector<std::pair<int16_t, int16_t>> sizes;
-    const char* message;
+    int accepted;
+    const char* message;  // nullptr: every record is read
   } cases[] = {
-      {{{32767, 32767}}, "Frame.ReadData: frame size 32767 x 32767 is too large"},
-      {{{30580, -5}, {-5, 19778}}, "Frame.ReadData: frame size -5 x 19778 is too large"},
+      {{{2048, 1}, {1, 2048}}, 2, nullptr},
+      {{{32767, 32767}}, 0, "Frame.ReadData: frame size 32767 x 32767 is too large, at most 2048 pixels a side"},
+      {{{8192, 1}, {1, 8192}}, 0, "Frame.ReadData: frame size 8192 x 1 is too large, at most 2048 pixels a side"},
+      {{{1, 8192}}, 0, "Frame.ReadData: frame size 1 x 8192 is too large, at most 2048 pixels a side"},
+      {{{4, 4}, {2049, 1}}, 1, "Frame.ReadData: frame size 2049 x 1 is too large, at most 2048 pixels a side"},
+      {{{-5, 19778}}, 0, "Frame.ReadData: frame size -5 x 19778 is too large, at most 2048 pixels a side"},
   };
   for (const Case& c : cases) {
     TBytes b;
@@ -293,11 +345,16 @@ TEST(FrameListStream, OversizedFrameRecordIsRefused) {
     TMemoryStream stream(b.Data);
     try {
       list.ReadData(stream);
-      ADD_FAILURE() << "no error";
+      EXPECT_EQ(c.message, nullptr) << "no error";
     } catch (const EFrame& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
-    EXPECT_EQ(list.Count(), int(c.sizes.size()) - 1);
+    EXPECT_EQ(list.Count(), c.accepted);
+    if (c.message == nullptr) {
+      ASSERT_NE(TempBitmap(), nullptr);
+      EXPECT_GE(TempBitmap()->Width(), 4095);
+      EXPECT_GE(TempBitmap()->Height(), 4095);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -166,14 +167,28 @@ TEST_F(PlaybackTest, AOneStepSequence) {
   EXPECT_FALSE(Playing());
 }
 
-TEST_F(PlaybackTest, CountsMinusOneAndZeroPlayEndlessly) {
-  for (int32_t count : {-1, 0}) {
+// Counts below 1 never reach 0: -1 stays, 0 turns into -1 after the first pass, and lower
+// counts go down pass by pass until they rest at the lowest 32-bit value.
+TEST_F(PlaybackTest, CountsOfZeroAndBelowPlayEndlessly) {
+  constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+  struct TCase {
+    int32_t Count;
+    std::vector<int32_t> Seen;
+  };
+  const TCase cases[] = {
+      {-1, {-1, -1, -1}},
+      {0, {-1, -1, -1}},
+      {-5, {-6, -7, -8}},
+      {lowest + 1, {lowest, lowest, lowest}},
+      {lowest, {lowest, lowest, lowest}},
+  };
+  for (const TCase& c : cases) {
     std::vector<int32_t> seen;
-    Hammer->OnFinishSequence = [&](TObject*, int32_t& c) { seen.push_back(c); };
-    Hammer->PlaySequence("Slaan", count);
+    Hammer->OnFinishSequence = [&](TObject*, int32_t& count) { seen.push_back(count); };
+    Hammer->PlaySequence("Slaan", c.Count);
     for (int i = 0; i < 12; ++i) World.AdvanceToNextTimer();
-    EXPECT_EQ(seen, (std::vector<int32_t>{-1, -1, -1})) << count;
-    EXPECT_TRUE(Playing()) << count;
+    EXPECT_EQ(seen, c.Seen) << c.Count;
+    EXPECT_TRUE(Playing()) << c.Count;
     Hammer->StopSequence();
   }
 }

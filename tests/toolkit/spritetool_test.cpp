@@ -107,6 +107,23 @@ TEST_F(SpriteTool, PackThenUnpackGivesBackEveryFramesPixels) {
   EXPECT_EQ(Bytes("out/strip.bmp"), std::vector<uint8_t>(list.begin() + 2 + 3 * 90 + 4, list.end()));
 }
 
+// A 4-bit file from an image editor, whose table has no black, keeps its blue pixels.
+TEST_F(SpriteTool, PackedFourBitFileKeepsItsTransparentPixels) {
+  TRun run = Run("pack --transparent clBlue -o list.bin 'f=" + TestDataFile("four-bit-blue-at-index-8.bmp") + "'");
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  run = Run("unpack list.bin -d out --transparent clBlue");
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(run.Out, "f 0 0 13 5\n");
+  TBitmap in, back, mask;
+  in.LoadFromFile(TestDataFile("four-bit-blue-at-index-8.bmp"));
+  back.LoadFromFile(Path("out/f.bmp"));
+  mask.LoadFromFile(Path("out/mask.bmp"));
+  EXPECT_EQ(Colours(back), Colours(in));
+  std::vector<TColor> blue = Colours(in);
+  for (TColor& c : blue) c = c == clBlue ? clWhite : clBlack;
+  EXPECT_EQ(Colours(mask), blue);
+}
+
 TEST_F(SpriteTool, ScriptToStreamToScriptGivesTheSameBytes) {
   Write("hammer.txt",
         "# the hammer's blow\n"
@@ -181,6 +198,7 @@ TEST_F(SpriteTool, BadInputGivesOneLineAndAFailingExit) {
   Write("f.dfm", "object f: TForm\n  Left = 1\nend\n");
   Write("notbmp.bmp", "hello");
   Write("short.bin", std::vector<uint8_t>{1, 0, 5, 'S'});
+  TBitmap(12000, 2).SaveToFile(Path("wide.bmp"));
   struct Case {
     const char* args;
     const char* error;
@@ -191,6 +209,7 @@ TEST_F(SpriteTool, BadInputGivesOneLineAndAFailingExit) {
       {"pack -o x.bin a=notbmp.bmp", "Bitmap image is not valid"},
       {"pack --transparent clPink -o x.bin a=b.bmp", "clPink"},
       {"pack -o x.bin nameonly", "is not NAME=FILE.bmp"},
+      {"pack -o x.bin a=wide.bmp b=wide.bmp c=wide.bmp", "would make the strip 36000 x 2, more than 32767"},
       {"seq -o x.bin bad.txt", "bad.txt:2: expected: step FRAME DX DY DZ SECONDS"},
       {"seq -o x.bin early.txt", "early.txt:1: a step before the first sequence line"},
       {"seq --dump short.bin", "Stream read error"},

@@ -2,6 +2,7 @@
 // what the screen shows as PNG frames. It is how tests, the README pictures and people
 // without a display see the saver.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -85,20 +86,26 @@ int Render(const TRenderOptions& Options) {
                 Options.OutputDir.c_str());
     return 0;
   }
+  // Frames are taken whenever the program waits, so also while a modal window (the password
+  // prompt) runs a message loop of its own; at the end the backend sends Quit, which ends
+  // such a loop too.
+  int64_t nextFrame = Options.EveryMs > 0 ? 0 : end;
+  auto saveThrough = [&](int64_t Through) {
+    for (; nextFrame <= std::min(Through, end); nextFrame = Options.EveryMs > 0 ? nextFrame + Options.EveryMs : end + 1)
+      save(nextFrame);
+  };
+  world.Backend().OnIdle = [&](int64_t, int64_t Through) { saveThrough(Through); };
+  world.SetTimeLimit(end);
   // What Application.Run does first; the render then serves the messages itself.
   Application.MainForm()->Show();
   world.ProcessMessages();
-  bool ended = false;
-  if (Options.EveryMs > 0) {
-    for (int64_t t = 0; t <= end && !ended; t += Options.EveryMs) {
-      world.RunUntil(t);
-      ended = Application.Terminated();
-      save(ended ? world.Now() : t);
-    }
-  } else {
-    world.RunUntil(end);
-    ended = Application.Terminated();
+  world.RunUntil(end);
+  world.Backend().OnIdle = nullptr;
+  const bool ended = Application.Terminated() && !world.Backend().QuitAtTimeLimit();
+  if (ended && nextFrame <= end) {
     save(world.Now());
+  } else if (!ended) {
+    saveThrough(end);
   }
   if (ended)
     std::printf("tolvan-render: the program ended at %lld ms; %s in %s\n",

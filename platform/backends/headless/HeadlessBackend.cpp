@@ -124,11 +124,14 @@ bool THeadlessBackend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
     int64_t next = Script_.empty() ? kNoDeadline : Script_.front().Time;
     int64_t wake = std::min(next, Deadline);
     if (wake > TimeLimit_) {
+      if (OnIdle && TimeLimit_ >= Clock_) OnIdle(Clock_, TimeLimit_);
       if (wake != kNoDeadline) Clock_ = std::max(Clock_, TimeLimit_);
+      QuitAtTimeLimit_ = true;
       Event = TInputEvent{};
       Event.Kind = TInputKind::Quit;
       return true;
     }
+    if (OnIdle && wake > Clock_) OnIdle(Clock_, wake - 1);
     Clock_ = wake;
     if (wake == Deadline && wake != next) return false;
   }

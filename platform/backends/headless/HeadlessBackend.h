@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,13 @@ class THeadlessBackend : public TBackend {
   // backend sends Quit instead; the clock stops at the limit.
   void SetTimeLimit(int64_t Time) { TimeLimit_ = Time; }
   int64_t TimeLimit() const { return TimeLimit_; }
+  // Whether the program was sent Quit because it would have waited past the time limit.
+  bool QuitAtTimeLimit() const { return QuitAtTimeLimit_; }
+
+  // Called whenever the program waits and the clock is about to move on, from every message
+  // loop, modal ones included: what is on show stays as it is from From through Through
+  // (the moment before the next event, or the time limit). A render takes its frames here.
+  std::function<void(int64_t From, int64_t Through)> OnIdle;
 
   // What is on show.
   struct TWindow {
@@ -96,6 +104,7 @@ class THeadlessBackend : public TBackend {
   uint64_t PresentedPixels_ = 0;
   bool CursorVisible_ = true;
   bool ScreenSaverRunning_ = false;
+  bool QuitAtTimeLimit_ = false;
   TWindowHandle Grab_ = 0;
 
   friend class THeadlessWorld;

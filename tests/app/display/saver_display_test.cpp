@@ -7,14 +7,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/platform/backends/sdl/display/DisplayHarness.h"
 
@@ -275,6 +278,66 @@ TEST_F(SaverDisplayTest, PasswordPromptOverTheSaverLetsOnlyTheRightPasswordEndIt
   Xdotool("key Return");
   EXPECT_GE(EndsWithinTenSeconds(saver), 0) << "the right password did not end the saver with exit code 0";
 #endif
+}
+
+// Where a button's caption is black inside its bevel, as rows of 0 and 1.
+std::vector<std::string> ButtonInk(const TScreenshot& Shot, int X, int Y) {
+  constexpr int kWidth = 73, kHeight = 25, kBevel = 3;
+  std::vector<std::string> rows;
+  for (int y = Y + kBevel; y < Y + kHeight - kBevel; ++y) {
+    std::string row;
+    for (int x = X + kBevel; x < X + kWidth - kBevel; ++x) row += Shot.At(x, y) == 0 ? '1' : '0';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The prompt over the running saver writes in its form's font, like the same dialog parts
+// shown without the saver: its Cancel button's caption has exactly the ink of the
+// change-password dialog's. (The saver draws large titles first, with a face the dialog
+// font shares.)
+TEST_F(SaverDisplayTest, PromptOverTheSaverWritesInItsFormsFont) {
+  const std::string controlIni = Profile + "/control.ini";
+  std::FILE* file = std::fopen(controlIni.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("[ScreenSaver.Tolvan]\nPWD=secret\n", file);
+  std::fclose(file);
+  std::vector<std::string> overSaver;
+  {
+    TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
+    ASSERT_FALSE(WaitForWindow(30s).empty());
+    // A key pressed before the saver has the keyboard goes elsewhere: press again until the
+    // prompt shows (what the prompt looks like is the matter here, not the first key).
+    std::string prompt;
+    for (auto until = Clock::now() + 30s; prompt.empty() && Clock::now() < until;) {
+      std::this_thread::sleep_for(1s);
+      Xdotool("key a");
+      prompt = WaitForWindowNamed("Password", 3s);
+    }
+    ASSERT_FALSE(prompt.empty()) << "no prompt after a key";
+    std::this_thread::sleep_for(300ms);
+    TGeometry g = GeometryOf(prompt);
+    std::optional<TScreenshot> shot = Screenshot();
+    ASSERT_TRUE(shot.has_value());
+    overSaver = ButtonInk(*shot, g.X + 128, g.Y + 64);
+    saver.Signal(SIGTERM);
+    EXPECT_EQ(saver.Wait(10s), 0);
+  }
+  std::remove(controlIni.c_str());  // no password: the dialog's Cancel is enabled and plain
+
+  TChild dialog({TOLVAN_SAVER, "/a"}, Server->Display(), true);
+  std::string window = WaitForWindowNamed("Change Password", 30s);
+  ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(300ms);
+  TGeometry g = GeometryOf(window);
+  std::optional<TScreenshot> shot = Screenshot();
+  ASSERT_TRUE(shot.has_value());
+  const std::vector<std::string> alone = ButtonInk(*shot, g.X + 128, g.Y + 88);
+  const std::string all = std::accumulate(alone.begin(), alone.end(), std::string());
+  EXPECT_GT(std::count(all.begin(), all.end(), '1'), 20) << "no caption on the dialog's Cancel";
+  EXPECT_EQ(overSaver, alone) << "the prompt's Cancel is not written in the dialog font";
+  dialog.Signal(SIGTERM);
+  EXPECT_EQ(dialog.Wait(10s), 0);
 }
 
 // The dialogs of modes C and A on a real display, each the program's only window; a second

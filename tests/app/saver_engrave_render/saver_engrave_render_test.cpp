@@ -2,7 +2,6 @@
 // and a half virtual minutes, and only the PNG frames it writes are looked at.
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -11,6 +10,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/tools/tolvan-render/RenderedFrames.h"
 
 namespace fs = std::filesystem;
 
@@ -35,19 +36,7 @@ struct TFrame {
   std::vector<uint8_t> Rgb;
 };
 
-std::vector<uint8_t> ReadPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (image.width != uint32_t(kWidth) || image.height != uint32_t(kHeight) ||
-      !png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return {};
-  }
-  return rgb;
-}
+std::vector<uint8_t> ReadPng(const fs::path& path) { return ReadRgbPng(path, kWidth, kHeight); }
 
 // Pixels of the rows [top, bottom) that differ between two frames.
 int Differences(const TFrame& a, const TFrame& b, int32_t top, int32_t bottom) {

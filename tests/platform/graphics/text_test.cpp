@@ -51,6 +51,24 @@ TEST(Text, WidthsFollowTheFace) {
   }
 }
 
+// The interface font and the metric-compatible names come from one font file, whose loaded
+// face they share; text in one of them must not take the size last used by another. (Sizes
+// no other test uses, so that no glyph of the small font is cached before.)
+TEST(Text, NamesSharingAFaceKeepTheirOwnSizes) {
+  auto font = [](const char* name, int32_t height) {
+    TFont f;
+    f.SetName(name);
+    f.SetHeight(height);
+    return f;
+  };
+  const TFont small = font("MS Sans Serif", -17);
+  TextExtentOf(small, "x");                         // the shared face is set to 17 pixels,
+  TextExtentOf(font("Liberation Sans", -53), "W");  // then to 53 through another name
+  const int32_t width = TextExtentOf(small, "Cancel").cx;
+  EXPECT_EQ(width, TextExtentOf(font("Liberation Sans", -17), "Cancel").cx);
+  EXPECT_LT(width, 6 * 17);
+}
+
 TEST(Text, PositiveHeightIsTheCell) {
   TFont font = ArialBold(24);
   EXPECT_NEAR(TextExtentOf(font, "X").cy, 24, 1);
@@ -133,18 +151,4 @@ TEST(Text, NonAsciiAndBadUtf8Draw) {
   // "ö" as UTF-8 and as a lone Latin-1 byte measure alike: the byte stands for itself.
   EXPECT_EQ(TextExtentOf(font, "g\xC3\xB6r").cx, TextExtentOf(font, "g\xF6r").cx);
   EXPECT_GT(TextExtentOf(font, "\xFF\xFE\x80").cx, 0);
-}
-
-TEST(Text, SizesSharingOneFaceKeepTheirOwnSize) {
-  // Arial and MS Sans Serif both come out as the same face file here; each size must
-  // rasterise at its own size whatever the other drew last. The characters are ones no
-  // other test draws, so no glyph is cached yet.
-  TFont big = ArialBold(-30);
-  big.SetStyle(0);
-  TFont small;
-  small.SetName("MS Sans Serif");
-  small.SetHeight(-11);
-  EXPECT_GT(TextExtentOf(big, "m").cx, 0);
-  const int32_t smallWidth = TextExtentOf(small, "\xC5\xB5").cx;  // ŵ
-  EXPECT_GT(TextExtentOf(big, "\xC5\xB5").cx, smallWidth + 5);
 }
