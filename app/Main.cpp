@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/Program.h"
+#include "platform/core/ProgramVersion.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Runtime.h"
@@ -13,6 +14,7 @@
 #endif
 
 int main(int argc, char** argv) {
+  if (PrintVersionIfAsked(argc, argv, "tolvan-saver")) return 0;
   InitProgramArguments(argc, argv);
   // The preview switch and unknown switches show nothing: end before a display is needed,
   // so that they end with 0 also where there is none.
