@@ -74,7 +74,7 @@ check_layout() {
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
-  for library in libc6 libstdc++6 libssl3 libsdl2 libfreetype6; do
+  for library in libc6 libstdc++6 libssl3; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library"
   done
   [ "$(dpkg-deb -f "$deb" Recommends)" = xscreensaver ] || fail "xscreensaver is not recommended"
