@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "app/Program.h"
-#include "platform/core/ProgramVersion.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/core/ProgramVersion.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Runtime.h"
 #ifdef TOLVAN_HAVE_SDL

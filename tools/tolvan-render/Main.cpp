@@ -3,18 +3,18 @@
 // without a display see the saver.
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/Program.h"
 #include "app/rulelines/RuleLinesPlaces.h"
-#include "platform/core/ProgramVersion.h"
 #include "platform/backends/headless/HeadlessWorld.h"
+#include "platform/core/ProgramVersion.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Runtime.h"
 #include "tools/tolvan-render/InputScript.h"
