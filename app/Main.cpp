@@ -6,6 +6,7 @@
 
 #include "app/Program.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/core/ProgramVersion.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Runtime.h"
 #ifdef TOLVAN_HAVE_SDL
@@ -13,6 +14,7 @@
 #endif
 
 int main(int argc, char** argv) {
+  if (PrintVersionIfAsked(argc, argv, "tolvan-saver")) return 0;
   InitProgramArguments(argc, argv);
   // The preview switch and unknown switches show nothing: end before a display is needed,
   // so that they end with 0 also where there is none.

@@ -1,12 +1,13 @@
-// The rule lines: read once from Living.txt beside the program, engraved one by one into the
+// The rule lines: read once from Living.txt (the user's, beside the program or the
+// administrator's; app/rulelines/RuleLinesPlaces.h), engraved one by one into the
 // line slots between the red line and the banner, round and round.
 
 #include "app/Tolvmain.h"
 #include "app/Tolvsent.h"
 #include "app/rulelines/RuleLines.h"
+#include "app/rulelines/RuleLinesPlaces.h"
 #include "platform/graphics/Text.h"
 #include "platform/ui/Runtime.h"
-#include "toolkit/Texttools.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr int32_t kMaxBannerWidth = kMaxFrameWidth - 2;
 }  // namespace
 
 void TfrmScreensaver::ReadRuleLines() {
-  TRuleLines file = ReadRuleLinesFile(FileBesideProgram(ParamStr(0), kRuleLinesFileName));
+  TRuleLines file = ReadRuleLinesFile(RuleLinesFileFor(ParamStr(0)));
   BannerText = CutTextToWidth(
       file.BannerText, kMaxBannerWidth,
       [this](const std::string& Part) {

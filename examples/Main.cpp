@@ -18,6 +18,7 @@
 #include "examples/BallRoom.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/headless/HeadlessWorld.h"
+#include "platform/core/ProgramVersion.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Runtime.h"
 #ifdef TOLVAN_HAVE_SDL
@@ -117,6 +118,7 @@ int RunOnDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (PrintVersionIfAsked(argc, argv, "tolvan-example")) return 0;
   InitProgramArguments(argc, argv);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   try {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/BmpCodec.h"
+#include "platform/core/ProgramVersion.h"
 #include "tools/artgen/ArtSet.h"
 #include "tools/artgen/ContactSheet.h"
 #include "tools/artgen/ExampleBalls.h"
@@ -144,6 +145,7 @@ void Generate(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (PrintVersionIfAsked(argc, argv, "artgen")) return 0;
   if (argc == 4 && std::string(argv[1]) == "--example" && std::string(argv[2]) == "-o") {
     try {
       GenerateExampleArt(argv[3]);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ProgramVersion.h"
 #include "tools/spritetool/Commands.h"
 
 namespace {
@@ -57,6 +58,7 @@ int Run(const TCommand& command, std::vector<std::string> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (PrintVersionIfAsked(argc, argv, "spritetool")) return 0;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::fputs(kOverview, stderr);

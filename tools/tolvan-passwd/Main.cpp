@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/PasswordStore.h"
+#include "platform/core/ProgramVersion.h"
 #include "tools/tolvan-passwd/LineInput.h"
 
 namespace {
@@ -21,13 +22,14 @@ constexpr int kExitNoMatch = 1;
 constexpr int kExitError = 2;
 
 constexpr const char* kUsage =
-    "Usage: tolvan-passwd --set | --check | --help\n"
+    "Usage: tolvan-passwd --set | --check | --help | --version\n"
     "\n"
-    "  --set    read a new password (one line) from standard input and store it hashed;\n"
-    "           an empty line removes the password\n"
-    "  --check  read one line from standard input; exit 0 when it is the stored password,\n"
-    "           1 when it is not\n"
-    "  --help   show this text\n"
+    "  --set      read a new password (one line) from standard input and store it hashed;\n"
+    "             an empty line removes the password\n"
+    "  --check    read one line from standard input; exit 0 when it is the stored password,\n"
+    "             1 when it is not\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
     "\n"
     "On a terminal the password is not echoed. Errors exit with 2.\n";
 
@@ -90,6 +92,7 @@ void TakeTestIterations() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (PrintVersionIfAsked(argc, argv, "tolvan-passwd")) return 0;
 #ifdef TOLVAN_PASSWD_TESTING
   TakeTestIterations();
 #endif

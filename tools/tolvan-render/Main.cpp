@@ -4,16 +4,18 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/Program.h"
+#include "app/rulelines/RuleLinesPlaces.h"
 #include "platform/backends/headless/HeadlessWorld.h"
+#include "platform/core/ProgramVersion.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Runtime.h"
 #include "tools/tolvan-render/InputScript.h"
@@ -31,30 +33,13 @@ std::string ReadFile(const std::string& Path) {
   return text.str();
 }
 
-// The program looks for Living.txt beside itself: a folder of our own holds a copy of the
-// chosen file and a made-up program path in it.
-class TLivingFolder {
- public:
-  explicit TLivingFolder(const std::string& LivingFile) {
-    if (LivingFile.empty()) return;
-    std::string pattern = (fs::temp_directory_path() / "tolvan-render-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    Folder_ = pattern;
-    fs::copy_file(LivingFile, Folder_ / "Living.txt");
-  }
-  ~TLivingFolder() {
-    std::error_code ignored;
-    if (!Folder_.empty()) fs::remove_all(Folder_, ignored);
-  }
-  TLivingFolder(const TLivingFolder&) = delete;
-  TLivingFolder& operator=(const TLivingFolder&) = delete;
-
-  // "" keeps the real program path.
-  std::string ProgramPath() const { return Folder_.empty() ? "" : (Folder_ / "tolvan-saver").string(); }
-
- private:
-  fs::path Folder_;
-};
+// --living: that file instead of the saver's own lookup.
+void UseLivingFile(const std::string& Path) {
+  if (Path.empty()) return;
+  std::error_code error;
+  if (!fs::is_regular_file(Path, error)) throw std::runtime_error("cannot read " + Path);
+  UseRuleLinesFile(Path);
+}
 
 std::string Frames(int Count) { return std::to_string(Count) + (Count == 1 ? " frame" : " frames"); }
 
@@ -66,12 +51,12 @@ std::string FrameName(const std::string& Dir, int64_t Time) {
 
 int Render(const TRenderOptions& Options) {
   fs::create_directories(Options.OutputDir);
-  TLivingFolder living(Options.LivingFile);
+  UseLivingFile(Options.LivingFile);
   const std::string input = Options.InputFile.empty() ? "" : ReadFile(Options.InputFile);
 
   THeadlessWorld world(Options.Width, Options.Height);
   SetFixedRandomSeed(Options.Seed);
-  SetProgramArguments({Options.Switch}, living.ProgramPath());
+  SetProgramArguments({Options.Switch});
   QueueInputScript(input, world);
 
   int frames = 0;
@@ -118,6 +103,7 @@ int Render(const TRenderOptions& Options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (PrintVersionIfAsked(argc, argv, "tolvan-render")) return 0;
   InitProgramArguments(argc, argv);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   for (const std::string& argument : arguments) {

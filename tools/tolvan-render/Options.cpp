@@ -6,6 +6,7 @@
 const char* const kRenderUsage =
     "usage: tolvan-render [--switch /s] [--size WxH] [--seconds N] [--every MS] [--seed N]\n"
     "                     [--living FILE] [--input SCRIPT] -o DIR\n"
+    "       tolvan-render --help | --version\n"
     "\n"
     "Runs the screen saver in memory on a virtual clock and writes what the screen shows as\n"
     "DIR/frame-NNNNNNN.png, NNNNNNN the virtual time in milliseconds. --every 0 writes only\n"
@@ -16,7 +17,8 @@ const char* const kRenderUsage =
     "  --seconds N    virtual seconds to run (default 10)\n"
     "  --every MS     a frame every MS virtual milliseconds (default 1000)\n"
     "  --seed N       the random generator's seed (default 1)\n"
-    "  --living FILE  the rule-lines file the program finds beside itself\n"
+    "  --living FILE  the rule-lines file to read (default: where the saver looks for\n"
+    "                 Living.txt: the settings folder, beside the program, SYSCONFDIR)\n"
     "  --input SCRIPT input at virtual times, one event a line:\n"
     "                   AT_MS key NAME | AT_MS move X Y | AT_MS click X Y | AT_MS type TEXT\n";
 

@@ -13,7 +13,7 @@ struct TRenderOptions {
   int64_t Seconds = 10;
   int64_t EveryMs = 1000;  // 0: only the last frame
   uint32_t Seed = 1;
-  std::string LivingFile;  // empty: the Living.txt beside this tool
+  std::string LivingFile;  // empty: the saver's own lookup
   std::string InputFile;   // empty: no input
   std::string OutputDir;
 };

@@ -15,6 +15,7 @@
 #include "app/Program.h"
 #include "app/Tolvmain.h"
 #include "platform/backends/headless/HeadlessWorld.h"
+#include "platform/core/ProgramVersion.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Runtime.h"
 #include "tools/tolvan-soak/Options.h"
@@ -118,6 +119,7 @@ int Soak(const TSoakOptions& Options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (PrintVersionIfAsked(argc, argv, "tolvan-soak")) return 0;
   InitProgramArguments(argc, argv);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   for (const std::string& argument : arguments) {

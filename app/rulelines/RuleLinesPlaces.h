@@ -1,0 +1,36 @@
+#pragma once
+// Where the saver finds Living.txt. Three places, the first that holds the file wins:
+//
+//   1. the user's own, in the settings folder ($TOLVAN_CONFIG_DIR, else
+//      ${XDG_CONFIG_HOME:-~/.config}/tolvan-saver);
+//   2. beside the program (a portable copy, the build tree);
+//   3. the administrator's, SYSCONFDIR/tolvan-saver/Living.txt (/etc/tolvan-saver for a
+//      package).
+//
+// The program path is the real one, with symbolic links resolved: the command
+// /usr/bin/tolvan-saver links to /usr/libexec/xscreensaver/tolvan-saver, so "beside the
+// program" is the libexec folder.
+
+#include <string>
+#include <vector>
+
+// The administrator's folder: $TOLVAN_SYSCONFDIR/tolvan-saver when that is set and not empty
+// (for tests); else, for a program in a folder `cmake --install` puts programs in (PREFIX/bin,
+// PREFIX/libexec/xscreensaver), PREFIX/etc/tolvan-saver, or /etc/tolvan-saver when PREFIX is a
+// /usr, so that a package unpacked into another root finds its own; else the configured
+// SYSCONFDIR/tolvan-saver (the build tree).
+std::string AdministratorRulesFolder(const std::string& programPath);
+
+// The three candidate files, in the order they are tried; the user's is left out when no
+// settings folder can be known.
+std::vector<std::string> RuleLinesPlaces(const std::string& programPath);
+
+// The first candidate that is a regular file (after symbolic links); "" when there is none,
+// which the reader takes as a missing file.
+std::string FindRuleLinesFile(const std::string& programPath);
+
+// A file to read instead of looking (tolvan-render --living); "" looks again.
+void UseRuleLinesFile(std::string path);
+
+// The file set by UseRuleLinesFile, else FindRuleLinesFile(programPath).
+std::string RuleLinesFileFor(const std::string& programPath);
