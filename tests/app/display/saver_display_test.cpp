@@ -31,8 +31,9 @@ class SaverDisplayTest : public ::testing::Test {
     XdotoolPath = FindProgram("xdotool");
     Xwd = FindProgram("xwd");
     if (XdotoolPath.empty() || Xwd.empty()) GTEST_SKIP() << "xdotool or xwd is not installed";
+    if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
     Server = std::make_unique<TXvfb>(1280, 1024);
-    if (!Server->Running()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(Server->Running()) << "Xvfb did not start:\n" << Server->Output();
     // The children take this environment: no stored password from the user's own settings.
     char folder[] = "/tmp/tolvan-saver-display-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -158,7 +159,7 @@ int B(uint32_t p) { return int(p & 0xFF); }
 TEST_F(SaverDisplayTest, CoversTheScreenLeavesOthersOutAndEndsOnTheMouse) {
   TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
   std::string window = WaitForWindow(30s);
-  ASSERT_FALSE(window.empty()) << "no window titled \"" << kTitle << "\"";
+  ASSERT_FALSE(window.empty()) << "no window titled \"" << kTitle << "\"; " << saver.Report();
   std::string geometry = Xdotool("getwindowgeometry --shell " + window);
   EXPECT_NE(geometry.find("X=0\n"), std::string::npos) << geometry;
   EXPECT_NE(geometry.find("Y=0\n"), std::string::npos) << geometry;
@@ -166,7 +167,7 @@ TEST_F(SaverDisplayTest, CoversTheScreenLeavesOthersOutAndEndsOnTheMouse) {
   EXPECT_NE(geometry.find("HEIGHT=1024"), std::string::npos) << geometry;
 
   EXPECT_EQ(RunProgram({TOLVAN_SAVER, "/s"}, Server->Display(), 10s), 0);
-  EXPECT_EQ(RunProgram({TOLVAN_SAVER, "/p", "1234"}, Server->Display(), 10s), 0);
+  EXPECT_EQ(RunProgram({TOLVAN_SAVER, "/p"}, Server->Display(), 10s), 0);
   EXPECT_EQ(WaitForWindow(1s), window) << "the first saver went away";
 
   std::this_thread::sleep_for(3s);
@@ -201,7 +202,7 @@ TEST_F(SaverDisplayTest, CoversTheScreenLeavesOthersOutAndEndsOnTheMouse) {
 
 TEST_F(SaverDisplayTest, EndsOnAKey) {
   TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
-  ASSERT_FALSE(WaitForWindow(30s).empty());
+  ASSERT_FALSE(WaitForWindow(30s).empty()) << saver.Report();
   std::this_thread::sleep_for(1s);
   Xdotool("key a");
   long latency = EndsWithinTenSeconds(saver);
@@ -234,13 +235,13 @@ TEST_F(SaverDisplayTest, PasswordPromptOverTheSaverLetsOnlyTheRightPasswordEndIt
   std::string set = "printf '%s\\n' 'Open sesame' | TOLVAN_TEST_PBKDF2_ITERATIONS=1000 " TOLVAN_PASSWD_TOOL " --set";
   ASSERT_EQ(std::system(set.c_str()), 0);
   TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
-  ASSERT_FALSE(WaitForWindow(30s).empty());
+  ASSERT_FALSE(WaitForWindow(30s).empty()) << saver.Report();
   std::this_thread::sleep_for(1s);
   ExpectGrabState(kGrabbedCursorHidden, "saver running");
 
   Xdotool("key a");
   std::string prompt = WaitForWindowNamed("Password", 30s);
-  ASSERT_FALSE(prompt.empty()) << "no prompt after a key";
+  ASSERT_FALSE(prompt.empty()) << "no prompt after a key; " << saver.Report();
   std::this_thread::sleep_for(300ms);
   TGeometry g = GeometryOf(prompt);
   EXPECT_EQ(g.Width, 249);
@@ -269,7 +270,7 @@ TEST_F(SaverDisplayTest, PasswordPromptOverTheSaverLetsOnlyTheRightPasswordEndIt
 
   // The saver has the keyboard again: a key asks once more.
   Xdotool("key b");
-  ASSERT_FALSE(WaitForWindowNamed("Password", 30s).empty()) << "no second prompt";
+  ASSERT_FALSE(WaitForWindowNamed("Password", 30s).empty()) << "no second prompt; " << saver.Report();
   std::this_thread::sleep_for(300ms);
   Xdotool("type 'Open sesame'");
   Xdotool("key Return");
@@ -289,7 +290,7 @@ TEST_F(SaverDisplayTest, DialogModesShowTheirWindowAndKeepOtherStartsOut) {
   for (const TCase& c : cases) {
     TChild dialog({TOLVAN_SAVER, c.Switch}, Server->Display(), true);
     std::string window = WaitForWindowNamed(c.Title, 30s);
-    ASSERT_FALSE(window.empty()) << c.Switch << ": no window titled \"" << c.Title << "\"";
+    ASSERT_FALSE(window.empty()) << c.Switch << ": no window titled \"" << c.Title << "\"; " << dialog.Report();
     TGeometry g = GeometryOf(window);
     EXPECT_EQ(g.Width, c.Width) << c.Switch;
     EXPECT_EQ(g.Height, c.Height) << c.Switch;
@@ -313,7 +314,7 @@ TEST_F(SaverDisplayTest, DialogModesShowTheirWindowAndKeepOtherStartsOut) {
       Xdotool("key Escape");  // on OK, which has the focus
     } else {
       Xdotool("key Escape");  // Cancel, and its message box
-      ASSERT_FALSE(WaitForWindowNamed("Message", 30s).empty()) << "no message after Cancel";
+      ASSERT_FALSE(WaitForWindowNamed("Message", 30s).empty()) << "no message after Cancel; " << dialog.Report();
       std::this_thread::sleep_for(200ms);
       Xdotool("key Return");
     }

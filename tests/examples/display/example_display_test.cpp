@@ -25,8 +25,9 @@ class ExampleDisplayTest : public ::testing::Test {
     Xdotool = FindProgram("xdotool");
     Xwd = FindProgram("xwd");
     if (Xdotool.empty() || Xwd.empty()) GTEST_SKIP() << "xdotool or xwd is not installed";
+    if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
     Server = std::make_unique<TXvfb>(1024, 768);
-    if (!Server->Running()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(Server->Running()) << "Xvfb did not start:\n" << Server->Output();
   }
 
   std::string Run(const std::string& Arguments) {
@@ -42,7 +43,7 @@ class ExampleDisplayTest : public ::testing::Test {
   }
 
   std::string WaitForWindow() {
-    for (auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::sleep_for(50ms)) {
+    for (auto until = Clock::now() + 30s; Clock::now() < until; std::this_thread::sleep_for(50ms)) {
       const std::string id = Run("search --onlyvisible --name '^Sprite toolkit example$'");
       if (!id.empty()) return id.substr(0, id.find('\n'));
     }
@@ -77,7 +78,7 @@ int Bright(const TScreenshot& Shot) {
 TEST_F(ExampleDisplayTest, ShowsMovingBallsAndEndsOnEscape) {
   TChild example({TOLVAN_EXAMPLE}, Server->Display(), true);
   const std::string window = WaitForWindow();
-  ASSERT_FALSE(window.empty()) << "no window titled \"Sprite toolkit example\"";
+  ASSERT_FALSE(window.empty()) << "no window titled \"Sprite toolkit example\"; " << example.Report();
   std::this_thread::sleep_for(1s);
   std::optional<TScreenshot> first = Screenshot();
   std::this_thread::sleep_for(300ms);
