@@ -12,6 +12,7 @@
 #include "platform/ui/WinApi.h"
 
 TfrmScreensaver* frmScreensaver = nullptr;
+bool SaverInHostWindow = false;
 
 TfrmScreensaver::TfrmScreensaver(TComponent* AOwner) : TForm(AOwner) {
   ResetSaverLayout();
@@ -70,17 +71,20 @@ void TfrmScreensaver::BindParts() {
 }
 
 void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
-  int previous = 0;
-  SystemParametersInfo(SPI_SETSCREENSAVERRUNNING, 1, &previous, 0);
+  if (!SaverInHostWindow) {
+    int previous = 0;
+    SystemParametersInfo(SPI_SETSCREENSAVERRUNNING, 1, &previous, 0);
+    Screen.SetCursor(crNone);
+    SetFormStyle(fsStayOnTop);
+  }
   SetLeft(0);
   SetTop(0);
-  Screen.SetCursor(crNone);
-  SetFormStyle(fsStayOnTop);
   SetWidth(Screen.Width());
   SetHeight(Screen.Height());
   sbBackground->SetWidth(Screen.Width());
   sbBackground->SetHeight(Screen.Height());
-  Password = PasswordInForce();
+  // In a host window the daemon's own lock is the one that counts.
+  Password = SaverInHostWindow ? std::string() : PasswordInForce();
   CleanBackground = std::make_unique<TBitmap>();
   Sentence = new TSentence(this, sbBackground, 1);
   ReadRuleLines();
@@ -141,7 +145,7 @@ void TfrmScreensaver::WndProc(TMessage& Message) {
 }
 
 void TfrmScreensaver::EndSaver() {
-  if (Closing) return;
+  if (Closing || SaverInHostWindow) return;
   if (!Password.empty()) {
     std::unique_ptr<TfrmPassword> prompt(NewForm<TfrmPassword>(&Application));
     int answer = AskPassword(prompt.get(), Password);

@@ -24,6 +24,13 @@ void TApplication::SetTitle(const std::string& Value) {
   if (TBackend* backend = CurrentBackend()) backend->SetApplicationTitle(Value);
 }
 
+bool TApplication::ClaimTitle(const std::string& Value) {
+  TBackend* backend = CurrentBackend();
+  if (backend == nullptr || !backend->ClaimApplicationTitle(Value)) return false;
+  Title_ = Value;
+  return true;
+}
+
 void TApplication::Run() {
   if (MainForm_ == nullptr) return;
   Running_ = true;

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "platform/backends/sdl/DamageMerge.h"
+#include "platform/backends/sdl/DisplayLoss.h"
+#include "platform/backends/sdl/HostWindow.h"
 #include "platform/backends/sdl/QuitSignals.h"
 #include "platform/backends/sdl/SdlKeyMap.h"
 #include "platform/backends/sdl/X11ErrorFilter.h"
@@ -128,6 +130,7 @@ TSdlBackend::TSdlBackend() {
   if (VideoDriver() == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     InstallX11ErrorFilter();
+    InstallDisplayLossExit();
   }
   SDL_StartTextInput();
   QuitEventType_ = SDL_RegisterEvents(1);
@@ -141,6 +144,7 @@ TSdlBackend::TSdlBackend() {
 
 TSdlBackend::~TSdlBackend() {
   Signals_.reset();
+  Host_.reset();
   SetInputGrab(0);
   SDL_EnableScreenSaver();
   SDL_ShowCursor(SDL_ENABLE);
@@ -150,6 +154,7 @@ TSdlBackend::~TSdlBackend() {
 }
 
 TScreenSize TSdlBackend::ScreenSize() const {
+  if (Host_ != nullptr) return Host_->Size();
   SDL_Rect bounds{};
   if (SDL_GetDisplayBounds(0, &bounds) != 0) return {};
   return {bounds.w, bounds.h};
@@ -177,6 +182,17 @@ TWindowHandle TSdlBackend::HandleOf(uint32_t SdlWindowId) const {
 }
 
 TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
+  if (Host_ != nullptr && CoversScreen(Params, ScreenSize()) &&
+      std::none_of(Windows_.begin(), Windows_.end(), [](const auto& w) { return w.second.Hosted; })) {
+    SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(uintptr_t(Host_->Window())));
+    if (sdl == nullptr) throw Exception(std::string("cannot draw into the window: ") + SDL_GetError());
+    TWindowHandle handle = NextHandle_++;
+    TWindow& window = Windows_[handle];
+    window.Sdl = sdl;
+    window.Params = Params;
+    window.Hosted = true;
+    return handle;
+  }
   const TRect& b = Params.ClientBounds;
   uint32_t flags = SDL_WINDOW_HIDDEN;
   if (Params.Border == TWindowBorder::None) flags |= SDL_WINDOW_BORDERLESS;
@@ -203,6 +219,8 @@ void TSdlBackend::UpdateWindow(TWindowHandle Window, const TWindowParams& Params
   if (window == nullptr) return;
   TWindowParams old = window->Params;
   window->Params = Params;
+  // The host's title, place, size and visibility are its owner's.
+  if (window->Hosted) return;
   if (Params.Title != old.Title) {
     SDL_SetWindowTitle(window->Sdl, Params.Title.c_str());
     ClaimTitle(*window);
@@ -264,7 +282,7 @@ void TSdlBackend::DestroyWindow(TWindowHandle Window) {
 
 void TSdlBackend::RaiseWindow(TWindowHandle Window) {
   TWindow* window = Find(Window);
-  if (window == nullptr) return;
+  if (window == nullptr || window->Hosted) return;
   SDL_RaiseWindow(window->Sdl);
   SDL_SetWindowInputFocus(window->Sdl);
   MoveFocus(Window);
@@ -314,7 +332,7 @@ void TSdlBackend::SetInputGrab(TWindowHandle Window) {
     SDL_SetWindowMouseGrab(old->Sdl, SDL_FALSE);
     ApplyStayOnTop(previous, *old);
   }
-  if (TWindow* now = Find(Window)) {
+  if (TWindow* now = Find(Window); now != nullptr && !now->Hosted) {
     ApplyStayOnTop(Window, *now);
     // SDL takes the grab on the display when the window has the focus.
     SDL_RaiseWindow(now->Sdl);
@@ -464,7 +482,9 @@ void TSdlBackend::Translate(const SDL_Event& Event) {
       TranslateWindowEvent(Event);
       return;
     default:
-      if (Event.type == QuitEventType_) {
+      // The host window gone: the daemon or the preview's owner is done with the program.
+      if (Event.type == QuitEventType_ ||
+          (Event.type == HostEventType_ && Event.user.code == int(THostWindow::TChange::Destroyed))) {
         out.Kind = TInputKind::Quit;
         Push(out);
       }
@@ -513,6 +533,33 @@ void TSdlBackend::SetApplicationTitle(const std::string& Title) {
   // Windows give up a claim on the new title and take one on the old.
   for (auto& [handle, window] : Windows_) ClaimTitle(window);
   if (!Title.empty()) ApplicationClaim_ = TInstanceClaim::Claim(Title);
+}
+
+void TSdlBackend::UseHostWindow(uint64_t Window) {
+  if (HostEventType_ == 0) HostEventType_ = SDL_RegisterEvents(1);
+  uint32_t type = HostEventType_;
+  Host_ = std::make_unique<THostWindow>(Window, [type](THostWindow::TChange change) {
+    SDL_Event event{};
+    event.type = type;
+    event.user.code = int(change);
+    SDL_PushEvent(&event);
+  });
+  // Drawing races the window's end: what the server says about it once it is gone is
+  // expected, and the end follows.
+  IgnoreX11ErrorsAbout(Host_->Window());
+}
+
+bool TSdlBackend::ClaimApplicationTitle(const std::string& Title) {
+  if (Title == ApplicationTitle_) return ApplicationClaim_ != nullptr;
+  for (const auto& [handle, window] : Windows_)
+    if (window.Params.Title == Title) return false;
+  // The claim is the test: the kernel lets only one socket have the name.
+  std::unique_ptr<TInstanceClaim> claim = TInstanceClaim::Claim(Title);
+  if (claim == nullptr) return false;
+  ApplicationTitle_ = Title;
+  ApplicationClaim_ = std::move(claim);
+  for (auto& [handle, window] : Windows_) ClaimTitle(window);
+  return true;
 }
 
 bool TSdlBackend::SetScreenSaverRunning(bool Running) {

@@ -22,24 +22,16 @@ using Clock = std::chrono::steady_clock;
 class ExampleDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    std::string missing = MissingProgram({"xdotool", "xwd", "Xvfb"});
+    if (!missing.empty()) GTEST_SKIP() << missing;
     Xdotool = FindProgram("xdotool");
     Xwd = FindProgram("xwd");
-    if (Xdotool.empty() || Xwd.empty()) GTEST_SKIP() << "xdotool or xwd is not installed";
-    if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
     Server = std::make_unique<TXvfb>(1024, 768);
     ASSERT_TRUE(Server->Running()) << "Xvfb did not start:\n" << Server->Output();
   }
 
   std::string Run(const std::string& Arguments) {
-    std::string output;
-    const std::string command = "DISPLAY=" + Server->Display() + " " + Xdotool + " " + Arguments + " 2>/dev/null";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-      char buffer[256];
-      for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-      pclose(pipe);
-    }
-    while (!output.empty() && output.back() == '\n') output.pop_back();
-    return output;
+    return CommandOutput("DISPLAY=" + Server->Display() + " " + Xdotool + " " + Arguments + " 2>/dev/null");
   }
 
   std::string WaitForWindow() {

@@ -11,6 +11,11 @@
 
 // Finds a program on $PATH; empty when it is not installed.
 std::string FindProgram(const std::string& name);
+// "NAME is not installed" for the first of the programs missing from $PATH, "" when all are
+// there: the reason for skipping a test that needs them.
+std::string MissingProgram(const std::vector<std::string>& names);
+// What a shell command writes on stdout, without the final line break.
+std::string CommandOutput(const std::string& command);
 
 // An X server of its own on a display number it picked itself, gone with the object.
 class TXvfb {

@@ -1,0 +1,40 @@
+#pragma once
+// A window of another program that the saver draws into: a screen-saver daemon's window, a
+// settings dialog's preview, or the root window. SDL draws into it (SDL_CreateWindowFrom)
+// but neither selects its events nor notices when it goes, so the window is watched here,
+// over an X connection of its own on a thread of its own: its size as it changes, and its
+// destruction.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+#include "platform/ui/Backend.h"
+
+class THostWindow {
+ public:
+  enum class TChange { Resized, Destroyed };
+
+  // Watches the window (0: the root window of the default screen). OnChange runs on the
+  // watching thread. Raises Exception when the display cannot be opened or the window does
+  // not exist; also when the program is built without Xlib.
+  THostWindow(uint64_t Window, std::function<void(TChange)> OnChange);
+  ~THostWindow();
+  THostWindow(const THostWindow&) = delete;
+  THostWindow& operator=(const THostWindow&) = delete;
+
+  uint64_t Window() const { return Window_; }
+  TScreenSize Size() const { return {Width_.load(), Height_.load()}; }
+
+ private:
+  void Watch();
+
+  uint64_t Window_ = 0;
+  void* Display_ = nullptr;  // Xlib's Display, kept out of this header
+  std::atomic<int32_t> Width_{0};
+  std::atomic<int32_t> Height_{0};
+  std::function<void(TChange)> OnChange_;
+  int StopPipe_[2] = {-1, -1};
+  std::thread Watcher_;
+};
