@@ -550,12 +550,13 @@ void TSdlBackend::UseHostWindow(uint64_t Window) {
 }
 
 bool TSdlBackend::ClaimApplicationTitle(const std::string& Title) {
-  if (Title == ApplicationTitle_) return ApplicationClaim_ != nullptr;
+  if (Title == ApplicationTitle_) return ApplicationClaim_ != nullptr || !InstanceExists(Title);
   for (const auto& [handle, window] : Windows_)
     if (window.Params.Title == Title) return false;
-  // The claim is the test: the kernel lets only one socket have the name.
+  // The claim is the test: the kernel lets only one socket have the name. A claim that
+  // failed while nobody holds the title (no socket to be had) does not keep the program out.
   std::unique_ptr<TInstanceClaim> claim = TInstanceClaim::Claim(Title);
-  if (claim == nullptr) return false;
+  if (claim == nullptr && InstanceExists(Title)) return false;
   ApplicationTitle_ = Title;
   ApplicationClaim_ = std::move(claim);
   for (auto& [handle, window] : Windows_) ClaimTitle(window);
