@@ -99,13 +99,38 @@ void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
 }
 
 void TfrmScreensaver::FormShow(TObject* /*Sender*/) {
+  StartScene();
+  spriteLogo->PlaySequence("3D", -1);
+}
+
+void TfrmScreensaver::StartScene() {
   TBitmap& picture = BackgroundPicture();
   picture.SetWidth(sbBackground->Width());
   picture.SetHeight(sbBackground->Height());
   ComposeBackground();
   ComputeSlotCount();
   timerScreensaver->SetEnabled(true);
-  spriteLogo->PlaySequence("3D", -1);
+}
+
+void TfrmScreensaver::LayOutAgain() {
+  if (Closing) return;
+  timerScreensaver->SetEnabled(false);
+  timerPause->SetEnabled(false);
+  timerHelpdesk->SetEnabled(false);
+  spriteHamer->StopSequence();
+  spriteHamer->Hide();
+  Sentence->Hide();
+  Sentence->FrameList().Clear();
+  spriteHelpdesk->Hide();
+  SetWidth(Screen.Width());
+  SetHeight(Screen.Height());
+  sbBackground->SetWidth(Screen.Width());
+  sbBackground->SetHeight(Screen.Height());
+  ResetSaverLayout();
+  PlaceBanner();
+  LineIndex = -1;
+  SlotIndex = -1;
+  StartScene();
 }
 
 void TfrmScreensaver::FormKeyDown(TObject* /*Sender*/, uint16_t& /*Key*/, TShiftState /*Shift*/) { EndSaver(); }
@@ -131,6 +156,9 @@ void TfrmScreensaver::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) { CanC
 void TfrmScreensaver::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_ERASEBKGND:
+      return;
+    case WM_DISPLAYCHANGE:
+      LayOutAgain();
       return;
     case WM_SYSCOMMAND:
       if ((Message.WParam & 0xFFF0) == SC_SCREENSAVE) {

@@ -101,6 +101,13 @@ class TfrmScreensaver : public TForm {
 
   // The helpdesk banner.
   void PrepareBanner();
+  // The banner at its waiting place, which bounds the rule area.
+  void PlaceBanner();
+  // The scene again for a new window size: the line being cut and the banner's run are
+  // dropped, the board starts empty.
+  void LayOutAgain();
+  // The background picture at the box's size, the slots, and the line cycle going.
+  void StartScene();
   void StartBannerByChance();
   void timerHelpdeskTimer(TObject* Sender);
   // Where the banner waits for its next crossing, just past the right edge.

@@ -49,6 +49,7 @@ enum class TInputKind {
   Expose,     // the window's pixels were lost or covered: the window layer repaints it
   SysCommand, // Command: a system command for the window, such as SC_SCREENSAVE
   Quit,       // the backend asks the program to end (a desktop quit, a headless time limit)
+  DisplayChange,  // ScreenSize changed (a host window was resized); Window is 0
 };
 
 struct TInputEvent {

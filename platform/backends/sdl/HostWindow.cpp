@@ -4,6 +4,8 @@
 
 #ifdef TOLVAN_SDL_HAS_XLIB
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -22,8 +24,15 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-THostWindow::THostWindow(uint64_t Window, std::function<void(TChange)> OnChange)
-    : OnChange_(std::move(OnChange)) {
+void FollowHostWindowSize(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XSelectInput(info.info.x11.display, info.info.x11.window, StructureNotifyMask);
+}
+
+THostWindow::THostWindow(uint64_t Window, std::function<void()> OnDestroyed)
+    : OnDestroyed_(std::move(OnDestroyed)) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) throw Exception("cannot open the display to watch the window");
   Window_ = Window != 0 ? Window : uint64_t(DefaultRootWindow(display));
@@ -66,14 +75,13 @@ void THostWindow::Watch() {
       XEvent event;
       XNextEvent(display, &event);
       if (event.type == DestroyNotify && event.xdestroywindow.window == ::Window(Window_)) {
-        OnChange_(TChange::Destroyed);
+        OnDestroyed_();
         return;
       }
       if (event.type == ConfigureNotify && event.xconfigure.window == ::Window(Window_) &&
           (event.xconfigure.width != Width_ || event.xconfigure.height != Height_)) {
         Width_ = event.xconfigure.width;
         Height_ = event.xconfigure.height;
-        OnChange_(TChange::Resized);
       }
     }
     if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
@@ -83,7 +91,9 @@ void THostWindow::Watch() {
 
 #else
 
-THostWindow::THostWindow(uint64_t, std::function<void(TChange)>) {
+void FollowHostWindowSize(SDL_Window*) {}
+
+THostWindow::THostWindow(uint64_t, std::function<void()>) {
   throw Exception("drawing into another program's window needs X11, which this build lacks");
 }
 THostWindow::~THostWindow() = default;

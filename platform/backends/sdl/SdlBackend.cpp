@@ -154,6 +154,13 @@ TSdlBackend::~TSdlBackend() {
 }
 
 TScreenSize TSdlBackend::ScreenSize() const {
+  // The size SDL draws at once it draws into the host, which changes with its resize events.
+  for (const auto& [handle, window] : Windows_) {
+    if (!window.Hosted) continue;
+    TScreenSize size;
+    SDL_GetWindowSize(window.Sdl, &size.Width, &size.Height);
+    return size;
+  }
   if (Host_ != nullptr) return Host_->Size();
   SDL_Rect bounds{};
   if (SDL_GetDisplayBounds(0, &bounds) != 0) return {};
@@ -191,6 +198,7 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
     window.Sdl = sdl;
     window.Params = Params;
     window.Hosted = true;
+    FollowHostWindowSize(sdl);
     return handle;
   }
   const TRect& b = Params.ClientBounds;
@@ -483,8 +491,7 @@ void TSdlBackend::Translate(const SDL_Event& Event) {
       return;
     default:
       // The host window gone: the daemon or the preview's owner is done with the program.
-      if (Event.type == QuitEventType_ ||
-          (Event.type == HostEventType_ && Event.user.code == int(THostWindow::TChange::Destroyed))) {
+      if (Event.type == QuitEventType_ || Event.type == HostEventType_) {
         out.Kind = TInputKind::Quit;
         Push(out);
       }
@@ -502,6 +509,13 @@ void TSdlBackend::TranslateWindowEvent(const SDL_Event& Event) {
     case SDL_WINDOWEVENT_CLOSE:
       out.Kind = TInputKind::Close;
       Push(out);
+      return;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (window->Hosted) {
+        out.Kind = TInputKind::DisplayChange;
+        out.Window = 0;
+        Push(out);
+      }
       return;
     case SDL_WINDOWEVENT_EXPOSED:
       // The kept surface answers when it is current; otherwise the window layer repaints.
@@ -538,10 +552,9 @@ void TSdlBackend::SetApplicationTitle(const std::string& Title) {
 void TSdlBackend::UseHostWindow(uint64_t Window) {
   if (HostEventType_ == 0) HostEventType_ = SDL_RegisterEvents(1);
   uint32_t type = HostEventType_;
-  Host_ = std::make_unique<THostWindow>(Window, [type](THostWindow::TChange change) {
+  Host_ = std::make_unique<THostWindow>(Window, [type] {
     SDL_Event event{};
     event.type = type;
-    event.user.code = int(change);
     SDL_PushEvent(&event);
   });
   // Drawing races the window's end: what the server says about it once it is gone is

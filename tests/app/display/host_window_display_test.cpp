@@ -76,9 +76,9 @@ class HostWindowDisplayTest : public SaverDisplayTest {
   }
 };
 
-// The scene fills the window (its size, not the screen's) and nothing else; the program
-// makes no window of its own, claims nothing that would keep a standalone saver out, and
-// ends with 0 when the window is destroyed.
+// The scene fills the window (its size, not the screen's, also once resized) and nothing
+// else; the program makes no window of its own, claims nothing that would keep a standalone
+// saver out, and ends with 0 when the window is destroyed.
 TEST_F(HostWindowDisplayTest, PreviewShowsTheSceneAtItsWindowsSizeAndEndsWithTheWindow) {
 #ifndef HOST_WINDOW
   GTEST_SKIP() << "host_window is not built (no Xlib headers)";
@@ -94,9 +94,18 @@ TEST_F(HostWindowDisplayTest, PreviewShowsTheSceneAtItsWindowsSizeAndEndsWithThe
   // right edge; outside the window the screen stays black.
   EXPECT_GT(Count(*shot, {area.X0 + 80, area.Y0 + 20, area.X0 + 220, area.Y0 + 70}, Red), 200);
   EXPECT_GT(Count(*shot, {area.X1 - 200, area.Y0 + 40, area.X1 - 8, area.Y0 + 70}, Blue), 200);
+  EXPECT_GT(Count(*shot, {area.X1 - 300, area.Y0 + 40, area.X1 - 140, area.Y0 + 70}, Blue), 200);
   EXPECT_EQ(Count(*shot, {area.X1, 0, kScreenWidth, kScreenHeight}, NotBlack), 0);
   EXPECT_EQ(Count(*shot, {0, area.Y1, area.X1, kScreenHeight}, NotBlack), 0);
   EXPECT_EQ(VisibleWindowNamed(kTitle), "") << "the preview made a window of its own";
+
+  // Resized, the window gets the scene laid out again: the blue title moves to the new edge.
+  const TArea larger{area.X0, area.Y0, area.X0 + 900, area.Y0 + 700};
+  Xdotool("windowsize " + id + " 900 700");
+  shot = WaitForMarble(larger, 30s);
+  ASSERT_TRUE(shot) << "no marble over the resized window; " << saver.Report();
+  EXPECT_GT(Count(*shot, {larger.X1 - 200, larger.Y0 + 40, larger.X1 - 8, larger.Y0 + 70}, Blue), 200);
+  EXPECT_LT(Count(*shot, {area.X1 - 300, area.Y0 + 40, area.X1 - 140, area.Y0 + 70}, Blue), 20);
 
   TChild standalone({TOLVAN_SAVER, "/s"}, Server->Display(), true);
   EXPECT_FALSE(WaitForWindowNamed(kTitle, 30s).empty()) << "a standalone saver was kept out; "
