@@ -1,9 +1,12 @@
 #include "app/Program.h"
 
+#include "app/StartRequest.h"
 #include "app/Tolvabou.h"
 #include "app/Tolvchgp.h"
 #include "app/Tolvmain.h"
+#include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Runtime.h"
 #include "platform/ui/WinApi.h"
 
@@ -28,8 +31,10 @@ char SwitchOf(const std::string& Argument) {
 }
 
 bool CommandLineShowsAWindow() {
-  if (ParamCount() == 0) return true;
-  switch (SwitchOf(ParamStr(1))) {
+  TStartRequest request = ProgramStartRequest();
+  // A faulty id too: StartProgram reports it.
+  if (request.Embedded || !request.Error.empty() || request.NoArguments) return true;
+  switch (request.Switch) {
     case 'A':
     case 'C':
     case 'D':
@@ -44,21 +49,30 @@ bool StartProgram() {
   frmScreensaver = nullptr;
   frmAbout = nullptr;
   frmChangePassword = nullptr;
+  TStartRequest request = ProgramStartRequest();
+  if (!request.Error.empty()) throw Exception(request.Error);
+  SaverInHostWindow = request.Embedded;
   // What the initialisation of the saver's unit does: the banner's random start differs
   // from run to run.
   Randomize();
   Application.Initialize();
-  if (FindWindow(nullptr, kSaverTitle) != 0) {
+  if (request.Embedded) {
+    // A daemon runs one program per monitor and one for its preview, beside any standalone
+    // start: none of them claims the title or looks for the others.
+    CurrentBackend()->UseHostWindow(request.HostWindow);
+    Application.CreateForm(frmScreensaver);
+    return true;
+  }
+  // Looking first and claiming after would let two programs started together both run.
+  if (!Application.ClaimTitle(kSaverTitle)) {
     Application.Terminate();
     return false;
   }
-  // Only now, so that this instance never finds its own application window.
-  Application.SetTitle(kSaverTitle);
-  if (ParamCount() == 0) {
+  if (request.NoArguments) {
     CreateAboutWindows();
     return true;
   }
-  switch (SwitchOf(ParamStr(1))) {
+  switch (request.Switch) {
     case 'A':
       Application.CreateForm(frmChangePassword);
       return true;

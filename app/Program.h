@@ -4,9 +4,11 @@
 //   S, D          the full-screen saver
 //   C, none       the about dialog, with the change-password dialog behind its button
 //   A             the change-password dialog alone
-//   anything else (the preview switch P among them): nothing; the program ends at once
+//   P ID          the saver drawn into another program's window (see StartRequest.h)
+//   anything else (P without an id among them): nothing; the program ends at once
 //
-// A second instance of any mode ends at once.
+// A second instance of any standalone mode ends at once. The saver in another program's
+// window is no instance in that sense: it neither claims the title nor looks for others.
 
 #include <string>
 

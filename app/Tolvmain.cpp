@@ -12,6 +12,7 @@
 #include "platform/ui/WinApi.h"
 
 TfrmScreensaver* frmScreensaver = nullptr;
+bool SaverInHostWindow = false;
 
 TfrmScreensaver::TfrmScreensaver(TComponent* AOwner) : TForm(AOwner) {
   ResetSaverLayout();
@@ -70,17 +71,20 @@ void TfrmScreensaver::BindParts() {
 }
 
 void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
-  int previous = 0;
-  SystemParametersInfo(SPI_SETSCREENSAVERRUNNING, 1, &previous, 0);
+  if (!SaverInHostWindow) {
+    int previous = 0;
+    SystemParametersInfo(SPI_SETSCREENSAVERRUNNING, 1, &previous, 0);
+    Screen.SetCursor(crNone);
+    SetFormStyle(fsStayOnTop);
+  }
   SetLeft(0);
   SetTop(0);
-  Screen.SetCursor(crNone);
-  SetFormStyle(fsStayOnTop);
   SetWidth(Screen.Width());
   SetHeight(Screen.Height());
   sbBackground->SetWidth(Screen.Width());
   sbBackground->SetHeight(Screen.Height());
-  Password = PasswordInForce();
+  // In a host window the daemon's own lock is the one that counts.
+  Password = SaverInHostWindow ? std::string() : PasswordInForce();
   CleanBackground = std::make_unique<TBitmap>();
   Sentence = new TSentence(this, sbBackground, 1);
   ReadRuleLines();
@@ -95,13 +99,38 @@ void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
 }
 
 void TfrmScreensaver::FormShow(TObject* /*Sender*/) {
+  StartScene();
+  spriteLogo->PlaySequence("3D", -1);
+}
+
+void TfrmScreensaver::StartScene() {
   TBitmap& picture = BackgroundPicture();
   picture.SetWidth(sbBackground->Width());
   picture.SetHeight(sbBackground->Height());
   ComposeBackground();
   ComputeSlotCount();
   timerScreensaver->SetEnabled(true);
-  spriteLogo->PlaySequence("3D", -1);
+}
+
+void TfrmScreensaver::LayOutAgain() {
+  if (Closing) return;
+  timerScreensaver->SetEnabled(false);
+  timerPause->SetEnabled(false);
+  timerHelpdesk->SetEnabled(false);
+  spriteHamer->StopSequence();
+  spriteHamer->Hide();
+  Sentence->Hide();
+  Sentence->FrameList().Clear();
+  spriteHelpdesk->Hide();
+  SetWidth(Screen.Width());
+  SetHeight(Screen.Height());
+  sbBackground->SetWidth(Screen.Width());
+  sbBackground->SetHeight(Screen.Height());
+  ResetSaverLayout();
+  PlaceBanner();
+  LineIndex = -1;
+  SlotIndex = -1;
+  StartScene();
 }
 
 void TfrmScreensaver::FormKeyDown(TObject* /*Sender*/, uint16_t& /*Key*/, TShiftState /*Shift*/) { EndSaver(); }
@@ -128,6 +157,9 @@ void TfrmScreensaver::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_ERASEBKGND:
       return;
+    case WM_DISPLAYCHANGE:
+      LayOutAgain();
+      return;
     case WM_SYSCOMMAND:
       if ((Message.WParam & 0xFFF0) == SC_SCREENSAVE) {
         Message.Result = 1;
@@ -141,7 +173,7 @@ void TfrmScreensaver::WndProc(TMessage& Message) {
 }
 
 void TfrmScreensaver::EndSaver() {
-  if (Closing) return;
+  if (Closing || SaverInHostWindow) return;
   if (!Password.empty()) {
     std::unique_ptr<TfrmPassword> prompt(NewForm<TfrmPassword>(&Application));
     int answer = AskPassword(prompt.get(), Password);

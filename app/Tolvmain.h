@@ -28,6 +28,9 @@ extern int32_t RuleTop;     // top of the area the rule lines are engraved in
 extern int32_t RuleBottom;  // its bottom, fixed by the banner's waiting place
 extern int32_t SlotCount;   // line slots in that area
 extern int32_t TopMargin;   // gap between the red line and the first slot
+// The saver draws into a window of another program (a screen-saver daemon's, a preview): the
+// daemon owns input, locking and the desktop's saver state, so the saver leaves them alone.
+extern bool SaverInHostWindow;
 void ResetSaverLayout();
 // Every line slot starts this far from the left edge.
 inline constexpr int32_t kSlotLeft = 32;
@@ -98,6 +101,13 @@ class TfrmScreensaver : public TForm {
 
   // The helpdesk banner.
   void PrepareBanner();
+  // The banner at its waiting place, which bounds the rule area.
+  void PlaceBanner();
+  // The scene again for a new window size: the line being cut and the banner's run are
+  // dropped, the board starts empty.
+  void LayOutAgain();
+  // The background picture at the box's size, the slots, and the line cycle going.
+  void StartScene();
   void StartBannerByChance();
   void timerHelpdeskTimer(TObject* Sender);
   // Where the banner waits for its next crossing, just past the right edge.

@@ -31,6 +31,10 @@ void TfrmScreensaver::PrepareBanner() {
   canvas.Brush().SetStyle(bsSolid);
   spriteHelpdesk->FrameList().AddFrame(kBannerFrameName, *letters);
   spriteHelpdesk->SetCurrentFrame(kBannerFrameName);
+  PlaceBanner();
+}
+
+void TfrmScreensaver::PlaceBanner() {
   spriteHelpdesk->MoveTo(BannerWaitingX(), BannerWaitingY());
   // The rule area ends half a label above the banner's waiting place.
   RuleBottom = spriteHelpdesk->GetY() - 8 - (lblFont->Height() / 2);

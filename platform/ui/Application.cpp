@@ -24,6 +24,13 @@ void TApplication::SetTitle(const std::string& Value) {
   if (TBackend* backend = CurrentBackend()) backend->SetApplicationTitle(Value);
 }
 
+bool TApplication::ClaimTitle(const std::string& Value) {
+  TBackend* backend = CurrentBackend();
+  if (backend == nullptr || !backend->ClaimApplicationTitle(Value)) return false;
+  Title_ = Value;
+  return true;
+}
+
 void TApplication::Run() {
   if (MainForm_ == nullptr) return;
   Running_ = true;
@@ -121,6 +128,11 @@ void TApplication::Dispatch(const TInputEvent& Event) {
     Terminate();
     return;
   }
+  if (Event.Kind == TInputKind::DisplayChange) {
+    std::vector<TForm*> forms = Forms();  // a handler may make or free forms
+    for (TForm* each : forms) Guarded(each, [each] { each->Perform(WM_DISPLAYCHANGE, 0, 0); });
+    return;
+  }
   TForm* form = FindForm(Event.Window);
   if (form == nullptr) return;
   TForm* modal = ModalForm();
@@ -156,6 +168,7 @@ void TApplication::Dispatch(const TInputEvent& Event) {
         form->Perform(WM_SYSCOMMAND, Event.Command, 0);
         break;
       case TInputKind::Quit:
+      case TInputKind::DisplayChange:
         break;
     }
   });

@@ -32,6 +32,9 @@ class TApplication : public TComponent {
   // Other instances find the program by its title (FindWindow), even without a window.
   const std::string& Title() const { return Title_; }
   void SetTitle(const std::string& Value);
+  // Sets the title only when no other instance of the program has it (the backend's
+  // ClaimApplicationTitle); false when one has. Needs Initialize first.
+  bool ClaimTitle(const std::string& Value);
 
   // The first form made by CreateForm; closing it ends Run.
   TForm* MainForm() const { return MainForm_; }

@@ -49,6 +49,7 @@ enum class TInputKind {
   Expose,     // the window's pixels were lost or covered: the window layer repaints it
   SysCommand, // Command: a system command for the window, such as SC_SCREENSAVE
   Quit,       // the backend asks the program to end (a desktop quit, a headless time limit)
+  DisplayChange,  // ScreenSize changed (a host window was resized); Window is 0
 };
 
 struct TInputEvent {
@@ -116,6 +117,17 @@ class TBackend {
   // The program's application title, which FindWindow of other instances must find even
   // when no window shows it.
   virtual void SetApplicationTitle(const std::string& title) = 0;
+  // The same, taken only when no other running instance has it, in one step: two programs
+  // started together cannot both look, find nothing and go on. False, with nothing changed,
+  // when another instance holds the title.
+  virtual bool ClaimApplicationTitle(const std::string& title) = 0;
+
+  // The screen becomes a window of another program (0: the root window), as when a
+  // screen-saver daemon hands the program its window: ScreenSize is that window's size, and
+  // the first borderless window covering the screen draws into it instead of being made.
+  // No input comes from it; when it is destroyed the backend sends Quit. Raises Exception
+  // when there is no such window.
+  virtual void UseHostWindow(uint64_t window) = 0;
 
   // The system's screen-saver-running flag: while it is set, the desktop's own screen saver
   // and its task switching keys stay off. Returns the previous state.

@@ -15,6 +15,8 @@ struct TMessage {
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_ERASEBKGND = 0x0014;
 constexpr uint32_t WM_SYSCOMMAND = 0x0112;
+// The screen's size changed; every form hears it.
+constexpr uint32_t WM_DISPLAYCHANGE = 0x007E;
 
 // System commands (WParam of WM_SYSCOMMAND). The low four bits are the system's own; a
 // handler compares CmdType & 0xFFF0.

@@ -47,7 +47,7 @@ TEST_F(SaverProgramTest, EachSwitchMakesItsWindowsInOrder) {
       {{"/d"}, saver},
       {{"S"}, saver},
       {{"s"}, none},
-      {{"/p", "1234"}, none},
+      {{"/p"}, none},
       {{""}, none},
       {{"/x"}, none},
   };
@@ -68,7 +68,7 @@ TEST_F(SaverProgramTest, EachSwitchMakesItsWindowsInOrder) {
 TEST_F(SaverProgramTest, ModesWithoutWindowEndAtOnce) {
   for (const char* argument : {"s", "/p", ""}) {
     MakeWorld(640, 480);
-    SetProgramArguments({argument, "1234"}, ProgramPath());
+    SetProgramArguments({argument}, ProgramPath());
     EXPECT_EQ(RunProgram(), 0) << argument;
     EXPECT_EQ(World->Now(), 0) << argument;
     EXPECT_TRUE(Application.Forms().empty()) << argument;
@@ -87,6 +87,44 @@ TEST_F(SaverProgramTest, ASecondInstanceEndsAtOnceWhateverTheSwitch) {
     EXPECT_EQ(World->Now(), 0);
     EXPECT_FALSE(World->ScreenSaverRunning());
   }
+}
+
+// Two instances started at the same moment: the other one takes the title right after this
+// one looked for it. Only one of them may run.
+TEST_F(SaverProgramTest, AnInstanceThatLosesTheRaceForTheTitleEndsAtOnce) {
+  for (std::vector<std::string> arguments : {std::vector<std::string>{"/s"}, {"/c"}, {"/a"}}) {
+    MakeWorld(640, 480);
+    World->Backend().RaceForTitle(kSaverTitle);
+    SetProgramArguments(arguments, ProgramPath());
+    EXPECT_EQ(RunProgram(), 0) << arguments[0];
+    EXPECT_TRUE(Application.Forms().empty()) << arguments[0];
+    EXPECT_EQ(World->Now(), 0) << arguments[0];
+    EXPECT_FALSE(World->ScreenSaverRunning()) << arguments[0];
+  }
+}
+
+// In a daemon's window (here a preview's) the daemon owns input, the lock and the desktop's
+// saver state, and runs several such programs beside any standalone instance.
+TEST_F(SaverProgramTest, InAHostWindowTheSaverLeavesInputLockAndInstancesToTheDaemon) {
+  StorePwd(MakeStoredPassword("secret"));
+  MakeWorld(640, 480);
+  World->Backend().SetApplicationTitle(kSaverTitle);  // a standalone saver runs already
+  SetProgramArguments({"/p", "0x2a00003"}, ProgramPath());
+  ASSERT_TRUE(StartProgram());
+  EXPECT_EQ(World->Backend().HostWindow(), 0x2a00003u);
+  Application.MainForm()->Show();
+  World->ProcessMessages();
+  EXPECT_FALSE(World->ScreenSaverRunning());
+  EXPECT_TRUE(World->CursorVisible());
+  EXPECT_EQ(Saver().FormStyle(), fsNormal);
+  EXPECT_EQ(Application.Title(), "");
+  // Input cannot end it, nor open a password prompt.
+  World->At(1000);
+  World->Key('Q');
+  World->Click(100, 100);
+  World->RunUntil(3000);
+  EXPECT_FALSE(Ended());
+  EXPECT_EQ(Application.Forms().size(), 1u);
 }
 
 TEST_F(SaverProgramTest, TheFirstInstanceIsNotStoppedByItsOwnTitle) {

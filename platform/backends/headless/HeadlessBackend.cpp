@@ -153,10 +153,23 @@ bool THeadlessBackend::Deliver(const TScripted& Scripted, TInputEvent& Event) co
 }
 
 TWindowHandle THeadlessBackend::FindWindow(const std::string& Title) {
+  if (!RacedTitle_.empty() && RacedTitle_ == Title) {
+    if (!RaceLooked_) {
+      RaceLooked_ = true;
+      return 0;
+    }
+    return kApplicationWindow;
+  }
   for (const auto& [handle, window] : Windows_)
     if (window->Params.Title == Title) return handle;
   if (!ApplicationTitle_.empty() && ApplicationTitle_ == Title) return kApplicationWindow;
   return 0;
+}
+
+bool THeadlessBackend::ClaimApplicationTitle(const std::string& Title) {
+  if (!Title.empty() && (Title == RacedTitle_ || FindWindow(Title) != 0)) return false;
+  ApplicationTitle_ = Title;
+  return true;
 }
 
 bool THeadlessBackend::SetScreenSaverRunning(bool Running) {

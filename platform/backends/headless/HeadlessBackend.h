@@ -36,7 +36,14 @@ class THeadlessBackend : public TBackend {
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
   TWindowHandle FindWindow(const std::string& Title) override;
   void SetApplicationTitle(const std::string& Title) override { ApplicationTitle_ = Title; }
+  bool ClaimApplicationTitle(const std::string& Title) override;
+  // Another instance, started at the same moment, takes this title just after this program
+  // first looks for it (FindWindow finds nothing that once) and before it claims it.
+  void RaceForTitle(const std::string& Title) { RacedTitle_ = Title; }
   bool SetScreenSaverRunning(bool Running) override;
+  // The host window is the screen itself here.
+  void UseHostWindow(uint64_t Window) override { HostWindow_ = Window; }
+  uint64_t HostWindow() const { return HostWindow_; }
   void SetInputGrab(TWindowHandle Window) override { Grab_ = Window; }
 
   // The script: events delivered when the clock reaches their time, in the order queued.
@@ -101,6 +108,9 @@ class THeadlessBackend : public TBackend {
   std::vector<TWindowHandle> RaiseOrder_;  // oldest raise first
   TWindowHandle NextHandle_ = 1;
   std::string ApplicationTitle_;
+  std::string RacedTitle_;
+  uint64_t HostWindow_ = 0;
+  bool RaceLooked_ = false;
   uint64_t PresentedPixels_ = 0;
   bool CursorVisible_ = true;
   bool ScreenSaverRunning_ = false;

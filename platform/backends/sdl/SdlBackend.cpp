@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "platform/backends/sdl/DamageMerge.h"
+#include "platform/backends/sdl/DisplayLoss.h"
+#include "platform/backends/sdl/HostWindow.h"
 #include "platform/backends/sdl/QuitSignals.h"
 #include "platform/backends/sdl/SdlKeyMap.h"
 #include "platform/backends/sdl/X11ErrorFilter.h"
@@ -128,6 +130,7 @@ TSdlBackend::TSdlBackend() {
   if (VideoDriver() == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     InstallX11ErrorFilter();
+    InstallDisplayLossExit();
   }
   SDL_StartTextInput();
   QuitEventType_ = SDL_RegisterEvents(1);
@@ -141,6 +144,7 @@ TSdlBackend::TSdlBackend() {
 
 TSdlBackend::~TSdlBackend() {
   Signals_.reset();
+  Host_.reset();
   SetInputGrab(0);
   SDL_EnableScreenSaver();
   SDL_ShowCursor(SDL_ENABLE);
@@ -150,6 +154,14 @@ TSdlBackend::~TSdlBackend() {
 }
 
 TScreenSize TSdlBackend::ScreenSize() const {
+  // The size SDL draws at once it draws into the host, which changes with its resize events.
+  for (const auto& [handle, window] : Windows_) {
+    if (!window.Hosted) continue;
+    TScreenSize size;
+    SDL_GetWindowSize(window.Sdl, &size.Width, &size.Height);
+    return size;
+  }
+  if (Host_ != nullptr) return Host_->Size();
   SDL_Rect bounds{};
   if (SDL_GetDisplayBounds(0, &bounds) != 0) return {};
   return {bounds.w, bounds.h};
@@ -177,6 +189,18 @@ TWindowHandle TSdlBackend::HandleOf(uint32_t SdlWindowId) const {
 }
 
 TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
+  if (Host_ != nullptr && CoversScreen(Params, ScreenSize()) &&
+      std::none_of(Windows_.begin(), Windows_.end(), [](const auto& w) { return w.second.Hosted; })) {
+    SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(uintptr_t(Host_->Window())));
+    if (sdl == nullptr) throw Exception(std::string("cannot draw into the window: ") + SDL_GetError());
+    TWindowHandle handle = NextHandle_++;
+    TWindow& window = Windows_[handle];
+    window.Sdl = sdl;
+    window.Params = Params;
+    window.Hosted = true;
+    FollowHostWindowSize(sdl);
+    return handle;
+  }
   const TRect& b = Params.ClientBounds;
   uint32_t flags = SDL_WINDOW_HIDDEN;
   if (Params.Border == TWindowBorder::None) flags |= SDL_WINDOW_BORDERLESS;
@@ -203,6 +227,8 @@ void TSdlBackend::UpdateWindow(TWindowHandle Window, const TWindowParams& Params
   if (window == nullptr) return;
   TWindowParams old = window->Params;
   window->Params = Params;
+  // The host's title, place, size and visibility are its owner's.
+  if (window->Hosted) return;
   if (Params.Title != old.Title) {
     SDL_SetWindowTitle(window->Sdl, Params.Title.c_str());
     ClaimTitle(*window);
@@ -264,7 +290,7 @@ void TSdlBackend::DestroyWindow(TWindowHandle Window) {
 
 void TSdlBackend::RaiseWindow(TWindowHandle Window) {
   TWindow* window = Find(Window);
-  if (window == nullptr) return;
+  if (window == nullptr || window->Hosted) return;
   SDL_RaiseWindow(window->Sdl);
   SDL_SetWindowInputFocus(window->Sdl);
   MoveFocus(Window);
@@ -314,7 +340,7 @@ void TSdlBackend::SetInputGrab(TWindowHandle Window) {
     SDL_SetWindowMouseGrab(old->Sdl, SDL_FALSE);
     ApplyStayOnTop(previous, *old);
   }
-  if (TWindow* now = Find(Window)) {
+  if (TWindow* now = Find(Window); now != nullptr && !now->Hosted) {
     ApplyStayOnTop(Window, *now);
     // SDL takes the grab on the display when the window has the focus.
     SDL_RaiseWindow(now->Sdl);
@@ -464,7 +490,8 @@ void TSdlBackend::Translate(const SDL_Event& Event) {
       TranslateWindowEvent(Event);
       return;
     default:
-      if (Event.type == QuitEventType_) {
+      // The host window gone: the daemon or the preview's owner is done with the program.
+      if (Event.type == QuitEventType_ || Event.type == HostEventType_) {
         out.Kind = TInputKind::Quit;
         Push(out);
       }
@@ -482,6 +509,13 @@ void TSdlBackend::TranslateWindowEvent(const SDL_Event& Event) {
     case SDL_WINDOWEVENT_CLOSE:
       out.Kind = TInputKind::Close;
       Push(out);
+      return;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (window->Hosted) {
+        out.Kind = TInputKind::DisplayChange;
+        out.Window = 0;
+        Push(out);
+      }
       return;
     case SDL_WINDOWEVENT_EXPOSED:
       // The kept surface answers when it is current; otherwise the window layer repaints.
@@ -513,6 +547,33 @@ void TSdlBackend::SetApplicationTitle(const std::string& Title) {
   // Windows give up a claim on the new title and take one on the old.
   for (auto& [handle, window] : Windows_) ClaimTitle(window);
   if (!Title.empty()) ApplicationClaim_ = TInstanceClaim::Claim(Title);
+}
+
+void TSdlBackend::UseHostWindow(uint64_t Window) {
+  if (HostEventType_ == 0) HostEventType_ = SDL_RegisterEvents(1);
+  uint32_t type = HostEventType_;
+  Host_ = std::make_unique<THostWindow>(Window, [type] {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+  });
+  // Drawing races the window's end: what the server says about it once it is gone is
+  // expected, and the end follows.
+  IgnoreX11ErrorsAbout(Host_->Window());
+}
+
+bool TSdlBackend::ClaimApplicationTitle(const std::string& Title) {
+  if (Title == ApplicationTitle_) return ApplicationClaim_ != nullptr || !InstanceExists(Title);
+  for (const auto& [handle, window] : Windows_)
+    if (window.Params.Title == Title) return false;
+  // The claim is the test: the kernel lets only one socket have the name. A claim that
+  // failed while nobody holds the title (no socket to be had) does not keep the program out.
+  std::unique_ptr<TInstanceClaim> claim = TInstanceClaim::Claim(Title);
+  if (claim == nullptr && InstanceExists(Title)) return false;
+  ApplicationTitle_ = Title;
+  ApplicationClaim_ = std::move(claim);
+  for (auto& [handle, window] : Windows_) ClaimTitle(window);
+  return true;
 }
 
 bool TSdlBackend::SetScreenSaverRunning(bool Running) {

@@ -20,6 +20,7 @@
 struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
+class THostWindow;
 class TInstanceClaim;
 class TQuitSignals;
 
@@ -65,7 +66,9 @@ class TSdlBackend : public TBackend {
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
   TWindowHandle FindWindow(const std::string& Title) override;
   void SetApplicationTitle(const std::string& Title) override;
+  bool ClaimApplicationTitle(const std::string& Title) override;
   bool SetScreenSaverRunning(bool Running) override;
+  void UseHostWindow(uint64_t Window) override;
   void SetInputGrab(TWindowHandle Window) override;
 
   const TSdlPresentStats& PresentStats() const { return Stats_; }
@@ -92,6 +95,7 @@ class TSdlBackend : public TBackend {
     int32_t SurfaceWidth = 0;
     int32_t SurfaceHeight = 0;
     std::unique_ptr<TInstanceClaim> Claim;
+    bool Hosted = false;  // drawn into the host window, which belongs to another program
   };
 
   TWindow* Find(TWindowHandle Window);
@@ -122,6 +126,8 @@ class TSdlBackend : public TBackend {
   TKeyGate KeyGate_;
   TSdlPresentStats Stats_;
   std::unique_ptr<TQuitSignals> Signals_;
+  uint32_t HostEventType_ = 0;
+  std::unique_ptr<THostWindow> Host_;
 };
 
 // The installed backend's present figures when it is the SDL backend; all zero otherwise.

@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
+#include <atomic>
+
 namespace {
 
 // Two filters, each with the handler it was put over: one filter with one "previous" would
@@ -12,17 +14,20 @@ namespace {
 XErrorHandler BeneathSdlPrevious = nullptr;
 XErrorHandler OverSdlPrevious = nullptr;
 
-bool IsLateWakeUp(const XErrorEvent& error) {
+std::atomic<uint64_t> ForeignWindow{0};
+
+bool IsDropped(const XErrorEvent& error) {
+  if (ForeignWindow != 0 && error.resourceid == ForeignWindow) return true;
   return error.error_code == BadWindow && error.request_code == X_SendEvent;
 }
 
 int FilterBeneathSdl(Display* display, XErrorEvent* error) {
-  if (IsLateWakeUp(*error)) return 0;
+  if (IsDropped(*error)) return 0;
   return BeneathSdlPrevious != nullptr ? BeneathSdlPrevious(display, error) : 0;
 }
 
 int FilterOverSdl(Display* display, XErrorEvent* error) {
-  if (IsLateWakeUp(*error)) return 0;
+  if (IsDropped(*error)) return 0;
   return OverSdlPrevious != nullptr ? OverSdlPrevious(display, error) : 0;
 }
 
@@ -37,9 +42,12 @@ void InstallX11ErrorFilterBeneathSdl() { Install(FilterBeneathSdl, BeneathSdlPre
 
 void InstallX11ErrorFilter() { Install(FilterOverSdl, OverSdlPrevious); }
 
+void IgnoreX11ErrorsAbout(uint64_t Window) { ForeignWindow = Window; }
+
 #else
 
 void InstallX11ErrorFilterBeneathSdl() {}
 void InstallX11ErrorFilter() {}
+void IgnoreX11ErrorsAbout(uint64_t) {}
 
 #endif

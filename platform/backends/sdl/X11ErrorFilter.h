@@ -10,8 +10,14 @@
 // old one back when it quits, before it closes its connections. So the filter goes in twice:
 // beneath SDL's handler, where it still stands while SDL closes, and over it.
 
+#include <cstdint>
+
 // Before SDL's video starts. Does nothing when the program is built without Xlib.
 void InstallX11ErrorFilterBeneathSdl();
 
 // After SDL has opened an X11 display. Does nothing when the program is built without Xlib.
 void InstallX11ErrorFilter();
+
+// A window of another program that may be destroyed while the program still draws into it:
+// errors about it are dropped too.
+void IgnoreX11ErrorsAbout(uint64_t Window);

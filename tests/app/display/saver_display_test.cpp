@@ -19,149 +19,17 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform/backends/sdl/display/DisplayHarness.h"
+#include "tests/app/display/SaverDisplayFixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kTitle = "Tolvan Hallbrook Screen Saver";
-
-class SaverDisplayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    XdotoolPath = FindProgram("xdotool");
-    Xwd = FindProgram("xwd");
-    if (XdotoolPath.empty() || Xwd.empty()) GTEST_SKIP() << "xdotool or xwd is not installed";
-    Server = std::make_unique<TXvfb>(1280, 1024);
-    if (!Server->Running()) GTEST_SKIP() << "no Xvfb";
-    // The children take this environment: no stored password from the user's own settings.
-    char folder[] = "/tmp/tolvan-saver-display-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    Profile = folder;
-    setenv("TOLVAN_CONFIG_DIR", Profile.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("TOLVAN_CONFIG_DIR");
-    std::error_code ignored;
-    if (!Profile.empty()) std::filesystem::remove_all(Profile, ignored);
-  }
-
-  std::string Xdotool(const std::string& arguments) {
-    std::string output;
-    std::string command = "DISPLAY=" + Server->Display() + " " + XdotoolPath + " " + arguments + " 2>/dev/null";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-      char buffer[256];
-      for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-      pclose(pipe);
-    }
-    while (!output.empty() && output.back() == '\n') output.pop_back();
-    return output;
-  }
-
-  // The saver window's id once it is mapped, or "" after the timeout.
-  std::string WaitForWindow(std::chrono::milliseconds Timeout) { return WaitForWindowNamed(kTitle, Timeout); }
-
-  // The id of a mapped window with exactly this title once there is one, or "" after the
-  // timeout.
-  std::string WaitForWindowNamed(const std::string& Title, std::chrono::milliseconds Timeout) {
-    auto until = Clock::now() + Timeout;
-    while (Clock::now() < until) {
-      std::string id = VisibleWindowNamed(Title);
-      if (!id.empty()) return id;
-      std::this_thread::sleep_for(50ms);
-    }
-    return "";
-  }
-  std::string VisibleWindowNamed(const std::string& Title) {
-    std::string id = Xdotool("search --onlyvisible --name '^" + Title + "$'");
-    return id.substr(0, id.find('\n'));
-  }
-  // True once no mapped window has this title; false when one is still there at the timeout.
-  bool WaitUntilGone(const std::string& Title, std::chrono::milliseconds Timeout) {
-    auto until = Clock::now() + Timeout;
-    while (Clock::now() < until) {
-      if (VisibleWindowNamed(Title).empty()) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-
-  // The window's place and size on the screen, from xdotool.
-  struct TGeometry {
-    int X = -1, Y = -1, Width = 0, Height = 0;
-  };
-  TGeometry GeometryOf(const std::string& Window) {
-    TGeometry g;
-    std::string shell = Xdotool("getwindowgeometry --shell " + Window);
-    auto value = [&](const char* name) {
-      size_t at = shell.find(std::string(name) + "=");
-      return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + std::strlen(name) + 1);
-    };
-    g.X = value("X");
-    g.Y = value("Y");
-    g.Width = value("WIDTH");
-    g.Height = value("HEIGHT");
-    return g;
-  }
-
-  // What another client finds when it asks for the keyboard and the pointer, and whether the
-  // cursor shows: "keyboard AlreadyGrabbed pointer AlreadyGrabbed cursor hidden"; "" where
-  // the checker was not built.
-  std::string GrabState() {
-#ifdef X11_GRAB_CHECK
-    std::string state;
-    RunProgram({X11_GRAB_CHECK}, Server->Display(), 10s, &state);
-    return state;
-#else
-    return "";
-#endif
-  }
-  void ExpectGrabState(const std::string& Expected, const char* When) {
-    std::string state = GrabState();
-    if (!state.empty()) {
-      EXPECT_EQ(state, Expected) << When;
-    }
-  }
-
-  std::optional<TScreenshot> Screenshot() {
-    std::string file = Profile + "/screen.xwd";
-    std::string command =
-        "DISPLAY=" + Server->Display() + " " + Xwd + " -root -silent -out " + file + " 2>/dev/null";
-    if (std::system(command.c_str()) != 0) return std::nullopt;
-    return ReadXwd(file);
-  }
-
-  // Milliseconds from now until the program ends with exit code 0; -1 otherwise.
-  long EndsWithinTenSeconds(TChild& Saver) {
-    auto start = Clock::now();
-    std::optional<int> code = Saver.Wait(10s);
-    if (code != 0) return -1;
-    return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-  }
-
-  std::string XdotoolPath;
-  std::string Xwd;
-  std::string Profile;
-  std::unique_ptr<TXvfb> Server;
-};
-
-int Count(const TScreenshot& Shot, int X0, int Y0, int X1, int Y1, bool (*Test)(uint32_t)) {
-  int count = 0;
-  for (int y = Y0; y < Y1; ++y)
-    for (int x = X0; x < X1; ++x) count += Test(Shot.At(x, y));
-  return count;
-}
-
-int R(uint32_t p) { return int((p >> 16) & 0xFF); }
-int G(uint32_t p) { return int((p >> 8) & 0xFF); }
-int B(uint32_t p) { return int(p & 0xFF); }
-
 TEST_F(SaverDisplayTest, CoversTheScreenLeavesOthersOutAndEndsOnTheMouse) {
   TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
   std::string window = WaitForWindow(30s);
-  ASSERT_FALSE(window.empty()) << "no window titled \"" << kTitle << "\"";
+  ASSERT_FALSE(window.empty()) << "no window titled \"" << kTitle << "\"; " << saver.Report();
   std::string geometry = Xdotool("getwindowgeometry --shell " + window);
   EXPECT_NE(geometry.find("X=0\n"), std::string::npos) << geometry;
   EXPECT_NE(geometry.find("Y=0\n"), std::string::npos) << geometry;
@@ -169,7 +37,7 @@ TEST_F(SaverDisplayTest, CoversTheScreenLeavesOthersOutAndEndsOnTheMouse) {
   EXPECT_NE(geometry.find("HEIGHT=1024"), std::string::npos) << geometry;
 
   EXPECT_EQ(RunProgram({TOLVAN_SAVER, "/s"}, Server->Display(), 10s), 0);
-  EXPECT_EQ(RunProgram({TOLVAN_SAVER, "/p", "1234"}, Server->Display(), 10s), 0);
+  EXPECT_EQ(RunProgram({TOLVAN_SAVER, "/p"}, Server->Display(), 10s), 0);
   EXPECT_EQ(WaitForWindow(1s), window) << "the first saver went away";
 
   std::this_thread::sleep_for(3s);
@@ -204,7 +72,7 @@ TEST_F(SaverDisplayTest, CoversTheScreenLeavesOthersOutAndEndsOnTheMouse) {
 
 TEST_F(SaverDisplayTest, EndsOnAKey) {
   TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
-  ASSERT_FALSE(WaitForWindow(30s).empty());
+  ASSERT_FALSE(WaitForWindow(30s).empty()) << saver.Report();
   std::this_thread::sleep_for(1s);
   Xdotool("key a");
   long latency = EndsWithinTenSeconds(saver);
@@ -237,13 +105,13 @@ TEST_F(SaverDisplayTest, PasswordPromptOverTheSaverLetsOnlyTheRightPasswordEndIt
   std::string set = "printf '%s\\n' 'Open sesame' | TOLVAN_TEST_PBKDF2_ITERATIONS=1000 " TOLVAN_PASSWD_TOOL " --set";
   ASSERT_EQ(std::system(set.c_str()), 0);
   TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
-  ASSERT_FALSE(WaitForWindow(30s).empty());
+  ASSERT_FALSE(WaitForWindow(30s).empty()) << saver.Report();
   std::this_thread::sleep_for(1s);
   ExpectGrabState(kGrabbedCursorHidden, "saver running");
 
   Xdotool("key a");
   std::string prompt = WaitForWindowNamed("Password", 30s);
-  ASSERT_FALSE(prompt.empty()) << "no prompt after a key";
+  ASSERT_FALSE(prompt.empty()) << "no prompt after a key; " << saver.Report();
   std::this_thread::sleep_for(300ms);
   TGeometry g = GeometryOf(prompt);
   EXPECT_EQ(g.Width, 249);
@@ -272,7 +140,7 @@ TEST_F(SaverDisplayTest, PasswordPromptOverTheSaverLetsOnlyTheRightPasswordEndIt
 
   // The saver has the keyboard again: a key asks once more.
   Xdotool("key b");
-  ASSERT_FALSE(WaitForWindowNamed("Password", 30s).empty()) << "no second prompt";
+  ASSERT_FALSE(WaitForWindowNamed("Password", 30s).empty()) << "no second prompt; " << saver.Report();
   std::this_thread::sleep_for(300ms);
   Xdotool("type 'Open sesame'");
   Xdotool("key Return");
@@ -352,7 +220,7 @@ TEST_F(SaverDisplayTest, DialogModesShowTheirWindowAndKeepOtherStartsOut) {
   for (const TCase& c : cases) {
     TChild dialog({TOLVAN_SAVER, c.Switch}, Server->Display(), true);
     std::string window = WaitForWindowNamed(c.Title, 30s);
-    ASSERT_FALSE(window.empty()) << c.Switch << ": no window titled \"" << c.Title << "\"";
+    ASSERT_FALSE(window.empty()) << c.Switch << ": no window titled \"" << c.Title << "\"; " << dialog.Report();
     TGeometry g = GeometryOf(window);
     EXPECT_EQ(g.Width, c.Width) << c.Switch;
     EXPECT_EQ(g.Height, c.Height) << c.Switch;
@@ -376,7 +244,7 @@ TEST_F(SaverDisplayTest, DialogModesShowTheirWindowAndKeepOtherStartsOut) {
       Xdotool("key Escape");  // on OK, which has the focus
     } else {
       Xdotool("key Escape");  // Cancel, and its message box
-      ASSERT_FALSE(WaitForWindowNamed("Message", 30s).empty()) << "no message after Cancel";
+      ASSERT_FALSE(WaitForWindowNamed("Message", 30s).empty()) << "no message after Cancel; " << dialog.Report();
       std::this_thread::sleep_for(200ms);
       Xdotool("key Return");
     }

@@ -22,27 +22,20 @@ using Clock = std::chrono::steady_clock;
 class ExampleDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    std::string missing = MissingProgram({"xdotool", "xwd", "Xvfb"});
+    if (!missing.empty()) GTEST_SKIP() << missing;
     Xdotool = FindProgram("xdotool");
     Xwd = FindProgram("xwd");
-    if (Xdotool.empty() || Xwd.empty()) GTEST_SKIP() << "xdotool or xwd is not installed";
     Server = std::make_unique<TXvfb>(1024, 768);
-    if (!Server->Running()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(Server->Running()) << "Xvfb did not start:\n" << Server->Output();
   }
 
   std::string Run(const std::string& Arguments) {
-    std::string output;
-    const std::string command = "DISPLAY=" + Server->Display() + " " + Xdotool + " " + Arguments + " 2>/dev/null";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-      char buffer[256];
-      for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-      pclose(pipe);
-    }
-    while (!output.empty() && output.back() == '\n') output.pop_back();
-    return output;
+    return CommandOutput("DISPLAY=" + Server->Display() + " " + Xdotool + " " + Arguments + " 2>/dev/null");
   }
 
   std::string WaitForWindow() {
-    for (auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::sleep_for(50ms)) {
+    for (auto until = Clock::now() + 30s; Clock::now() < until; std::this_thread::sleep_for(50ms)) {
       const std::string id = Run("search --onlyvisible --name '^Sprite toolkit example$'");
       if (!id.empty()) return id.substr(0, id.find('\n'));
     }
@@ -77,7 +70,7 @@ int Bright(const TScreenshot& Shot) {
 TEST_F(ExampleDisplayTest, ShowsMovingBallsAndEndsOnEscape) {
   TChild example({TOLVAN_EXAMPLE}, Server->Display(), true);
   const std::string window = WaitForWindow();
-  ASSERT_FALSE(window.empty()) << "no window titled \"Sprite toolkit example\"";
+  ASSERT_FALSE(window.empty()) << "no window titled \"Sprite toolkit example\"; " << example.Report();
   std::this_thread::sleep_for(1s);
   std::optional<TScreenshot> first = Screenshot();
   std::this_thread::sleep_for(300ms);

@@ -2,7 +2,7 @@
 # CPU of the display probe's small animation and of the X server, for each way SDL can put
 # a window surface on an X11 display. Usage:
 #   measure_present_cpu.sh <display_probe> [seconds] [WIDTHxHEIGHT]
-# Starts its own Xvfb on a free display number. SDL_FRAMEBUFFER_ACCELERATION=0 is the
+# Starts its own Xvfb, which picks a free display number. SDL_FRAMEBUFFER_ACCELERATION=0 is the
 # backend's default (shared-memory image puts of the damaged rectangles); 1 makes SDL go
 # through a texture of the whole window.
 set -eu
@@ -11,12 +11,16 @@ seconds=${2:-30}
 size=${3:-1280x1024}
 hz=$(getconf CLK_TCK)
 
-number=90
-while [ -e /tmp/.X11-unix/X$number ] || [ -e /tmp/.X$number-lock ]; do number=$((number + 1)); done
-Xvfb :$number -screen 0 ${size}x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it once it accepts connections.
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 ${size}x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-while [ ! -e /tmp/.X11-unix/X$number ]; do sleep 0.1; done
+trap 'kill $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
+while [ ! -s "$displayfile" ]; do
+  kill -0 $xvfb 2>/dev/null || { echo "measure_present_cpu: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+number=$(tr -d '[:space:]' <"$displayfile")
 
 ticks() { awk '{print $14 + $15}' /proc/$1/stat; }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -17,9 +18,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
+// A new empty file of this process for a server's log.
+std::string TempFile(const std::string& what) {
+  std::string path = "/tmp/tolvan-" + what + "-XXXXXX";
+  int fd = mkstemp(path.data());
+  if (fd < 0) return "/dev/null";
+  close(fd);
+  return path;
 }
 
 // The environment for a child: the test display, nothing that could pick another one.
@@ -35,8 +40,9 @@ std::vector<std::string> ChildEnvironment(const std::string& display) {
   return result;
 }
 
+// passFd, when not -1, becomes descriptor 3 of the child (Xvfb's -displayfd 3).
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            int stdoutFd, int stderrFd) {
+            int stdoutFd, int stderrFd, int passFd = -1) {
   std::vector<char*> args, envp;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -48,6 +54,10 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     dup2(devNull, 0);
     dup2(stdoutFd >= 0 ? stdoutFd : devNull, 1);
     dup2(stderrFd >= 0 ? stderrFd : devNull, 2);
+    if (passFd == 3)
+      fcntl(3, F_SETFD, 0);
+    else if (passFd >= 0)
+      dup2(passFd, 3);
     execve(args[0], args.data(), envp.data());
     _exit(127);
   }
@@ -106,47 +116,89 @@ std::string FindProgram(const std::string& name) {
   return "";
 }
 
+std::string MissingProgram(const std::vector<std::string>& names) {
+  for (const auto& name : names)
+    if (FindProgram(name).empty()) return name + " is not installed";
+  return "";
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    pclose(pipe);
+  }
+  while (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
+}
+
 TXvfb::TXvfb(int width, int height) {
   std::string xvfb = FindProgram("Xvfb");
   if (xvfb.empty()) return;
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  for (int number = 90; number < 130; ++number) {
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-    if (Exists(socket) || Exists(lock)) continue;
-    std::string display = ":" + std::to_string(number);
-    pid_t pid = Spawn({xvfb, display, "-screen", "0", screen, "-nolisten", "tcp"},
-                      ChildEnvironment(""), -1, -1);
-    auto until = Clock::now() + std::chrono::seconds(10);
-    bool up = false, died = false;
-    while (Clock::now() < until) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        died = true;  // another server took the number first
-        break;
-      }
-      if (Exists(socket)) {
-        up = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (up) {
-      Pid_ = pid;
-      Display_ = display;
-      return;
-    }
-    if (!died) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
+  Start({xvfb, "-screen", "0", screen, "-nolisten", "tcp"});
+}
+
+TXvfb::TXvfb(const std::vector<std::string>& argv) { Start(argv); }
+
+// The server picks a free display number itself (-displayfd) and writes it once it accepts
+// connections. Probing numbers from outside raced with servers of other test processes: the
+// socket found could be theirs, and the test then ran beside their programs.
+void TXvfb::Start(std::vector<std::string> argv) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  argv.insert(argv.end(), {"-displayfd", "3"});
+  Log_ = TempFile("xserver");
+  int log = open(Log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  pid_t pid = Spawn(argv, ChildEnvironment(""), log, log, fds[1]);
+  if (log >= 0) close(log);
+  close(fds[1]);
+  std::string number;
+  auto until = Clock::now() + std::chrono::seconds(30);
+  while (Clock::now() < until) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, 100) > 0) {
+      char chunk[32];
+      ssize_t got = read(fds[0], chunk, sizeof chunk);
+      if (got <= 0) break;  // ended without a display
+      number.append(chunk, size_t(got));
+      if (number.find('\n') != std::string::npos) break;
     }
   }
+  close(fds[0]);
+  while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return;
+  }
+  Pid_ = pid;
+  Display_ = ":" + number;
+}
+
+std::string TXvfb::Output() const {
+  std::ifstream file(Log_);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 TXvfb::~TXvfb() {
+  if (Pid_ > 0) Stop();
+  if (!Log_.empty() && Log_ != "/dev/null") unlink(Log_.c_str());
+}
+
+void TXvfb::Stop() {
   if (Pid_ <= 0) return;
   kill(Pid_, SIGTERM);
-  if (!WaitFor(Pid_, std::chrono::seconds(5))) kill(Pid_, SIGKILL);
+  WaitFor(Pid_, std::chrono::seconds(5));  // kills it when it does not end
+  Pid_ = -1;
+}
+
+void TXvfb::Kill() {
+  if (Pid_ <= 0) return;
+  kill(Pid_, SIGKILL);
+  waitpid(Pid_, nullptr, 0);
+  Pid_ = -1;
 }
 
 TChild::TChild(const std::vector<std::string>& argv, const std::string& display,
@@ -203,6 +255,23 @@ void TChild::ReadToEnd(std::chrono::milliseconds timeout) {
   auto until = Clock::now() + timeout;
   while (Out_ >= 0 && Clock::now() < until)
     ReadSome(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()));
+}
+
+std::string TChild::Report() {
+  if (!Status_) {
+    int status = 0;
+    if (Pid_ > 0 && waitpid(Pid_, &status, WNOHANG) == Pid_) Status_ = DecodeStatus(status);
+  }
+  // What it wrote up to now; everything when it has ended.
+  while (ReadSome(std::chrono::milliseconds(Status_ ? 1000 : 50))) {
+  }
+  std::string text = !Status_         ? std::string("the program is still running")
+                     : *Status_ < 0 ? std::string("the program was killed after a timeout")
+                                    : "the program ended with exit code " + std::to_string(*Status_);
+  text += Lines_.empty() ? ", no output" : ", its output:";
+  for (const auto& line : Lines_) text += "\n  " + line;
+  if (!Buffer_.empty()) text += "\n  " + Buffer_;
+  return text;
 }
 
 void TChild::Signal(int signal) {

@@ -11,12 +11,19 @@
 
 // Finds a program on $PATH; empty when it is not installed.
 std::string FindProgram(const std::string& name);
+// "NAME is not installed" for the first of the programs missing from $PATH, "" when all are
+// there: the reason for skipping a test that needs them.
+std::string MissingProgram(const std::vector<std::string>& names);
+// What a shell command writes on stdout, without the final line break.
+std::string CommandOutput(const std::string& command);
 
-// An Xvfb of its own on the first free display number from :90 on, gone with the object.
+// An X server of its own on a display number it picked itself, gone with the object.
 class TXvfb {
  public:
-  // Not running (Running() false) when Xvfb is missing or no display number could be had.
+  // Xvfb with one screen. Not running (Running() false) when Xvfb is missing or failed.
   TXvfb(int width, int height);
+  // Any server that takes -displayfd (Xvfb, Xorg): the program and its arguments.
+  explicit TXvfb(const std::vector<std::string>& argv);
   ~TXvfb();
   TXvfb(const TXvfb&) = delete;
   TXvfb& operator=(const TXvfb&) = delete;
@@ -24,10 +31,18 @@ class TXvfb {
   bool Running() const { return Pid_ > 0; }
   const std::string& Display() const { return Display_; }  // ":93"
   pid_t Pid() const { return Pid_; }
+  // What the server wrote, for a failure message.
+  std::string Output() const;
+  // Ends the server now (SIGTERM; SIGKILL for Kill), as a log-out or a crash would.
+  void Stop();
+  void Kill();
 
  private:
+  void Start(std::vector<std::string> argv);
+
   pid_t Pid_ = -1;
   std::string Display_;
+  std::string Log_;
 };
 
 // A child process with the test display's environment (or none), its stdout read by line.
@@ -48,6 +63,9 @@ class TChild {
   // Reads whatever remains until the process closes its output.
   void ReadToEnd(std::chrono::milliseconds timeout);
   const std::vector<std::string>& Lines() const { return Lines_; }
+  // How the process stands (running, or its exit code) and all it wrote: for the message of
+  // a failed wait.
+  std::string Report();
   void Signal(int signal);
   // The exit code, 128 + signal when a signal ended it, nullopt on timeout (then killed).
   std::optional<int> Wait(std::chrono::milliseconds timeout);

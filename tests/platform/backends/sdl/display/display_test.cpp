@@ -48,7 +48,7 @@ class SdlDisplayTest : public ::testing::Test {
     if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
     if (FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
     if (FindProgram("xwd").empty()) GTEST_SKIP() << "xwd is not installed";
-    ASSERT_TRUE(Server->Running()) << "no free display number for Xvfb";
+    ASSERT_TRUE(Server->Running()) << "Xvfb did not start:\n" << Server->Output();
   }
 
   const std::string& Display() const { return Server->Display(); }
