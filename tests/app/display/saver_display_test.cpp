@@ -160,6 +160,23 @@ std::vector<std::string> ButtonInk(const TScreenshot& Shot, int X, int Y) {
   return rows;
 }
 
+// ButtonInk once the window has painted: the same caption in two screenshots in a row, so
+// that a loaded machine's late paint is waited for rather than compared.
+template <typename TShoot>
+std::vector<std::string> SettledButtonInk(TShoot Shoot, int32_t x, int32_t y) {
+  std::vector<std::string> last;
+  for (auto until = Clock::now() + 15s; Clock::now() < until;) {
+    std::this_thread::sleep_for(300ms);
+    std::optional<TScreenshot> shot = Shoot();
+    if (!shot) continue;
+    std::vector<std::string> ink = ButtonInk(*shot, x, y);
+    const std::string all = std::accumulate(ink.begin(), ink.end(), std::string());
+    if (ink == last && std::count(all.begin(), all.end(), '1') > 20) return ink;
+    last = std::move(ink);
+  }
+  return last;
+}
+
 // The prompt over the running saver writes in its form's font, like the same dialog parts
 // shown without the saver: its Cancel button's caption has exactly the ink of the
 // change-password dialog's. (The saver draws large titles first, with a face the dialog
@@ -183,11 +200,8 @@ TEST_F(SaverDisplayTest, PromptOverTheSaverWritesInItsFormsFont) {
       prompt = WaitForWindowNamed("Password", 3s);
     }
     ASSERT_FALSE(prompt.empty()) << "no prompt after a key";
-    std::this_thread::sleep_for(300ms);
     TGeometry g = GeometryOf(prompt);
-    std::optional<TScreenshot> shot = Screenshot();
-    ASSERT_TRUE(shot.has_value());
-    overSaver = ButtonInk(*shot, g.X + 128, g.Y + 64);
+    overSaver = SettledButtonInk([this] { return Screenshot(); }, g.X + 128, g.Y + 64);
     saver.Signal(SIGTERM);
     EXPECT_EQ(saver.Wait(10s), 0);
   }
@@ -196,11 +210,8 @@ TEST_F(SaverDisplayTest, PromptOverTheSaverWritesInItsFormsFont) {
   TChild dialog({TOLVAN_SAVER, "/a"}, Server->Display(), true);
   std::string window = WaitForWindowNamed("Change Password", 30s);
   ASSERT_FALSE(window.empty());
-  std::this_thread::sleep_for(300ms);
   TGeometry g = GeometryOf(window);
-  std::optional<TScreenshot> shot = Screenshot();
-  ASSERT_TRUE(shot.has_value());
-  const std::vector<std::string> alone = ButtonInk(*shot, g.X + 128, g.Y + 88);
+  const std::vector<std::string> alone = SettledButtonInk([this] { return Screenshot(); }, g.X + 128, g.Y + 88);
   const std::string all = std::accumulate(alone.begin(), alone.end(), std::string());
   EXPECT_GT(std::count(all.begin(), all.end(), '1'), 20) << "no caption on the dialog's Cancel";
   EXPECT_EQ(overSaver, alone) << "the prompt's Cancel is not written in the dialog font";
