@@ -104,6 +104,21 @@ class SaverDisplayTest : public ::testing::Test {
     return "";
 #endif
   }
+  // Until the program holds the keyboard, a key goes to whatever had it before; on a loaded
+  // machine that can be a while after the window shows. Where the checker was not built, a
+  // second's wait stands in.
+  bool WaitForKeyboardGrab(std::chrono::seconds Timeout) {
+    for (auto until = Clock::now() + Timeout; Clock::now() < until;) {
+      std::string state = GrabState();
+      if (state.empty()) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return true;
+      }
+      if (state.rfind("keyboard AlreadyGrabbed", 0) == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
   void ExpectGrabState(const std::string& Expected, const char* When) {
     std::string state = GrabState();
     if (!state.empty()) {

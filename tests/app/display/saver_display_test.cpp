@@ -73,7 +73,7 @@ TEST_F(SaverDisplayTest, CoversTheScreenLeavesOthersOutAndEndsOnTheMouse) {
 TEST_F(SaverDisplayTest, EndsOnAKey) {
   TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
   ASSERT_FALSE(WaitForWindow(30s).empty()) << saver.Report();
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(WaitForKeyboardGrab(30s)) << "the saver never took the keyboard; " << saver.Report();
   Xdotool("key a");
   long latency = EndsWithinTenSeconds(saver);
   EXPECT_GE(latency, 0) << "the saver did not end with exit code 0 after a key";
