@@ -170,6 +170,15 @@ TEST_F(HostWindowDisplayTest, LosingTheDisplayEndsTheProgramWithOneLine) {
   }
 }
 
+// True once the process has ended (a zombie waiting to be reaped counts), without reaping it.
+bool HasEnded(pid_t Pid) {
+  std::ifstream stat("/proc/" + std::to_string(Pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return true;
+  size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
+}
+
 // Debian's XScreenSaver with the saver as its one program: activated, the daemon's window
 // shows the scene and the saver makes no window of its own; deactivated, the saver ends.
 // The daemon refuses to run programs as root, so it runs as "nobody" from a folder that user
@@ -205,12 +214,23 @@ TEST_F(HostWindowDisplayTest, XScreenSaverRunsItInItsOwnWindow) {
     line.insert(line.end(), argv.begin(), argv.end());
     return line;
   };
-  TChild xscreensaver(asNobody({daemon, "-no-splash", "-verbose"}), Server->Display(), true);
-  // The daemon answers once it is up.
+  // The daemon answers once it is up. Now and then, on a loaded machine, Debian's daemon ends
+  // with 1 during its own start, before it answers and before any saver is involved; such a
+  // start is reported and made again, at most twice.
+  std::unique_ptr<TChild> daemonProcess;
+  std::string endedStarts;
   bool up = false;
-  for (auto until = Clock::now() + 30s; !up && Clock::now() < until; std::this_thread::sleep_for(200ms))
-    up = RunProgram(asNobody({command, "-version"}), Server->Display(), 10s) == 0;
-  ASSERT_TRUE(up) << "the daemon did not answer; " << xscreensaver.Report();
+  for (int start = 0; start < 3 && !up; ++start) {
+    daemonProcess = std::make_unique<TChild>(asNobody({daemon, "-no-splash", "-verbose"}), Server->Display(), true);
+    for (auto until = Clock::now() + 30s; !up && Clock::now() < until && !HasEnded(daemonProcess->Pid());
+         std::this_thread::sleep_for(200ms))
+      up = RunProgram(asNobody({command, "-version"}), Server->Display(), 10s) == 0;
+    if (up || !HasEnded(daemonProcess->Pid())) break;
+    endedStarts += "\n[a start of the daemon that ended before answering] " + daemonProcess->Report();
+  }
+  if (!endedStarts.empty()) std::printf("%s\n", endedStarts.c_str());
+  ASSERT_TRUE(up) << "the daemon did not answer; " << daemonProcess->Report() << endedStarts;
+  TChild& xscreensaver = *daemonProcess;
 
   ASSERT_EQ(RunProgram(asNobody({command, "-activate"}), Server->Display(), 10s), 0);
   std::optional<TScreenshot> shot = WaitForMarble({0, 0, kScreenWidth, kScreenHeight}, 30s);
