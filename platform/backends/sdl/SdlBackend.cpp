@@ -9,6 +9,7 @@
 #include "platform/backends/sdl/DamageMerge.h"
 #include "platform/backends/sdl/DisplayLoss.h"
 #include "platform/backends/sdl/HostWindow.h"
+#include "platform/backends/sdl/MonitorWatch.h"
 #include "platform/backends/sdl/X11Monitors.h"
 #include "platform/backends/sdl/QuitSignals.h"
 #include "platform/backends/sdl/SdlKeyMap.h"
@@ -132,6 +133,13 @@ TSdlBackend::TSdlBackend() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     InstallX11ErrorFilter();
     InstallDisplayLossExit();
+    MonitorEventType_ = SDL_RegisterEvents(1);
+    uint32_t monitorType = MonitorEventType_;
+    MonitorWatch_ = std::make_unique<TMonitorWatch>([monitorType] {
+      SDL_Event event{};
+      event.type = monitorType;
+      SDL_PushEvent(&event);
+    });
   }
   ReadMonitors();
   SDL_StartTextInput();
@@ -146,6 +154,7 @@ TSdlBackend::TSdlBackend() {
 
 TSdlBackend::~TSdlBackend() {
   Signals_.reset();
+  MonitorWatch_.reset();
   Host_.reset();
   SetInputGrab(0);
   SDL_EnableScreenSaver();
@@ -461,13 +470,6 @@ void TSdlBackend::Translate(const SDL_Event& Event) {
       out.Kind = TInputKind::Quit;
       Push(out);
       return;
-    case SDL_DISPLAYEVENT:
-      // A monitor came, went or moved. A host window's size is its own business.
-      if (ReadMonitors() && Host_ == nullptr) {
-        out.Kind = TInputKind::DisplayChange;
-        Push(out);
-      }
-      return;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       bool down = Event.type == SDL_KEYDOWN;
@@ -521,6 +523,14 @@ void TSdlBackend::Translate(const SDL_Event& Event) {
       return;
     default:
       // The host window gone: the daemon or the preview's owner is done with the program.
+      // A monitor came, went or moved. A host window's size is its own business.
+      if (MonitorEventType_ != 0 && Event.type == MonitorEventType_) {
+        if (ReadMonitors() && Host_ == nullptr) {
+          out.Kind = TInputKind::DisplayChange;
+          Push(out);
+        }
+        return;
+      }
       if (Event.type == QuitEventType_ || Event.type == HostEventType_) {
         out.Kind = TInputKind::Quit;
         Push(out);

@@ -22,6 +22,7 @@ struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
 class THostWindow;
+class TMonitorWatch;
 class TInstanceClaim;
 class TQuitSignals;
 
@@ -133,6 +134,8 @@ class TSdlBackend : public TBackend {
   uint32_t HostEventType_ = 0;
   std::unique_ptr<THostWindow> Host_;
   TMonitorLayout Monitors_;
+  uint32_t MonitorEventType_ = 0;
+  std::unique_ptr<TMonitorWatch> MonitorWatch_;
 };
 
 // The installed backend's present figures when it is the SDL backend; all zero otherwise.
