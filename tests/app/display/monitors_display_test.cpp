@@ -57,6 +57,13 @@ class MonitorsDisplayTest : public SaverDisplayTest {
     return std::system(("DISPLAY=" + Server->Display() + " xrandr " + Arguments + " >/dev/null 2>&1").c_str());
   }
 
+  // The saver started and shown on both monitors: its window's id, "" when it never came.
+  std::string StartSaver(TChild& Saver) {
+    std::string window = WaitForWindow(30s);
+    if (window.empty()) ADD_FAILURE() << Saver.Report();
+    return window;
+  }
+
   // The window's geometry once it is Width wide, or as it is after ten seconds.
   TGeometry WaitForWidth(const std::string& Window, int Width) {
     TGeometry g = GeometryOf(Window);
@@ -110,6 +117,63 @@ TEST_F(RandrMonitorsTest, SceneOnThePrimaryOnTheRightAndAgainWhenItIsSwitchedOff
   EXPECT_GT(Count(*shot, 1600, 40, 1912, 70, Blue), 200);
   Xdotool("key space");
   EXPECT_GE(EndsWithinTenSeconds(saver), 0) << saver.Report();
+}
+
+// With a window manager the window still covers both monitors: SDL's own full screen would
+// give it only one.
+TEST_F(RandrMonitorsTest, CoversBothMonitorsUnderOpenbox) {
+  std::string missing = MissingProgram({"openbox"});
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  ASSERT_EQ(Xrandr("--addmode DUMMY1 1024x768"), 0);
+  ASSERT_EQ(Xrandr("--output DUMMY1 --mode 1024x768 --right-of DUMMY0 --primary"), 0);
+  TChild openbox({FindProgram("openbox")}, Server->Display(), true);
+  // Openbox names itself on the root window once it manages the screen.
+  bool managing = false;
+  for (auto until = Clock::now() + 10s; !managing && Clock::now() < until;) {
+    managing = CommandOutput("DISPLAY=" + Server->Display() + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
+                   .find("window id") != std::string::npos;
+    if (!managing) std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(managing) << openbox.Report();
+  TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
+  std::string window = StartSaver(saver);
+  ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(3s);
+  TGeometry g = GeometryOf(window);
+  EXPECT_EQ(g.X, 0);
+  EXPECT_EQ(g.Y, 0);
+  EXPECT_EQ(g.Width, 2944);
+  EXPECT_EQ(g.Height, 1080);
+  std::optional<TScreenshot> shot = Screenshot();
+  ASSERT_TRUE(shot.has_value());
+  EXPECT_GT(Count(*shot, 0, 0, 1920, 1080, Grey), 1920 * 1080 * 9 / 10);
+  EXPECT_GT(Count(*shot, 1920 + 80, 20, 1920 + 220, 70, Red), 200);
+}
+
+class XineramaMonitorsTest : public MonitorsDisplayTest {
+ protected:
+  XineramaMonitorsTest() : MonitorsDisplayTest("xorg-dummy-xinerama.conf") {}
+};
+
+// Two screens joined by Xinerama: no RandR monitors, so the heads count, and head 0 on the
+// left is the primary.
+TEST_F(XineramaMonitorsTest, SceneOnTheFirstHeadMarbleOverBoth) {
+  TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
+  std::string window = StartSaver(saver);
+  ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(3s);
+  TGeometry g = GeometryOf(window);
+  EXPECT_EQ(g.Width, 2944);
+  EXPECT_EQ(g.Height, 1080);
+  std::optional<TScreenshot> shot = Screenshot();
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ(shot->Width, 2944);
+  EXPECT_GT(Count(*shot, 80, 20, 220, 70, Red), 200);
+  // The blue title ends just inside the first head, the red line too.
+  EXPECT_GT(Count(*shot, 1800, 40, 1912, 70, Blue), 100);
+  EXPECT_GT(Count(*shot, 8, 60, 1912, 90, Red), 1800);
+  EXPECT_EQ(Count(*shot, 1912, 0, 2944, 1080, Red) + Count(*shot, 1912, 0, 2944, 1080, Blue), 0);
+  EXPECT_GT(Count(*shot, 1920, 0, 2944, 768, Grey), 1024 * 768 * 9 / 10);
 }
 
 }  // namespace
