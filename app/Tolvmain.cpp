@@ -83,6 +83,7 @@ void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
   SetHeight(Screen.Height());
   sbBackground->SetWidth(Screen.Width());
   sbBackground->SetHeight(Screen.Height());
+  TakeSceneArea();
   // In a host window the daemon's own lock is the one that counts.
   Password = SaverInHostWindow ? std::string() : PasswordInForce();
   CleanBackground = std::make_unique<TBitmap>();
@@ -90,7 +91,7 @@ void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
   ReadRuleLines();
   PrepareBanner();
   spriteLogo->SetZ(2);
-  spriteLogo->MoveTo(8, 8);
+  spriteLogo->MoveTo(SceneArea.Left + kLogoGap, SceneArea.Top + kLogoGap);
   spriteLogo->Show(spriteLogo->GetCurrentFrame());
   spriteHelpdesk->SetZ(2);
   MouseLatched = false;
@@ -126,6 +127,8 @@ void TfrmScreensaver::LayOutAgain() {
   SetHeight(Screen.Height());
   sbBackground->SetWidth(Screen.Width());
   sbBackground->SetHeight(Screen.Height());
+  TakeSceneArea();
+  spriteLogo->MoveTo(SceneArea.Left + kLogoGap, SceneArea.Top + kLogoGap);
   ResetSaverLayout();
   PlaceBanner();
   LineIndex = -1;
@@ -192,6 +195,13 @@ void TfrmScreensaver::EndSaver() {
   Screen.SetCursor(crDefault);
   RuleLines.reset();
   Application.Terminate();
+}
+
+void TfrmScreensaver::TakeSceneArea() {
+  // The monitor lies inside the window, which starts at the screen's origin; the clip only
+  // guards against a server whose monitors and screen disagree.
+  TRect window{0, 0, Screen.Width(), Screen.Height()};
+  if (!IntersectRect(SceneArea, Screen.PrimaryArea(), window)) SceneArea = window;
 }
 
 TBitmap& TfrmScreensaver::BackgroundPicture() { return sbBackground->Picture().Bitmap(); }

@@ -32,8 +32,10 @@ extern int32_t TopMargin;   // gap between the red line and the first slot
 // daemon owns input, locking and the desktop's saver state, so the saver leaves them alone.
 extern bool SaverInHostWindow;
 void ResetSaverLayout();
-// Every line slot starts this far from the left edge.
+// Every line slot starts this far from the scene's left edge.
 inline constexpr int32_t kSlotLeft = 32;
+// The logo's distance from the scene's top-left corner.
+inline constexpr int32_t kLogoGap = 8;
 
 class TfrmScreensaver : public TForm {
  public:
@@ -110,7 +112,10 @@ class TfrmScreensaver : public TForm {
   void StartScene();
   void StartBannerByChance();
   void timerHelpdeskTimer(TObject* Sender);
-  // Where the banner waits for its next crossing, just past the right edge.
+  // The scene's rectangle in the window: the primary monitor's. The rest of the window shows
+  // only the marble.
+  void TakeSceneArea();
+  // Where the banner waits for its next crossing, just past the scene's right edge.
   int32_t BannerWaitingX() const;
   int32_t BannerWaitingY() const;
 
@@ -126,6 +131,7 @@ class TfrmScreensaver : public TForm {
   int32_t SlotIndex = -1;
   std::unique_ptr<TBitmap> CleanBackground;
   bool Closing = false;
+  TRect SceneArea;
 
  private:
   void BindParts();

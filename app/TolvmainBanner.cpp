@@ -14,10 +14,10 @@ constexpr int32_t kBannerChance = 10;
 
 }  // namespace
 
-int32_t TfrmScreensaver::BannerWaitingX() const { return sbBackground->Width(); }
+int32_t TfrmScreensaver::BannerWaitingX() const { return SceneArea.Right; }
 
 int32_t TfrmScreensaver::BannerWaitingY() const {
-  return sbBackground->Height() - spriteHelpdesk->GetHeight() - kBannerBottomGap;
+  return SceneArea.Bottom - spriteHelpdesk->GetHeight() - kBannerBottomGap;
 }
 
 void TfrmScreensaver::PrepareBanner() {
@@ -48,7 +48,7 @@ void TfrmScreensaver::StartBannerByChance() {
 }
 
 void TfrmScreensaver::timerHelpdeskTimer(TObject* /*Sender*/) {
-  if (spriteHelpdesk->GetX() + spriteHelpdesk->GetWidth() < 0) {
+  if (spriteHelpdesk->GetX() + spriteHelpdesk->GetWidth() < SceneArea.Left) {
     spriteHelpdesk->Hide();
     timerHelpdesk->SetEnabled(false);
     return;

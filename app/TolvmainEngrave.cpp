@@ -198,17 +198,18 @@ void TfrmScreensaver::timerPauseTimer(TObject* /*Sender*/) {
 }
 
 void TfrmScreensaver::ClearBoard() {
-  const int32_t width = sbBackground->Width();
+  const int32_t left = SceneArea.Left;
+  const int32_t width = SceneArea.Width();
   const int32_t height = RuleBottom - RuleTop;
   {
     TQuietPicture picture(BackgroundPicture());
-    BitBlt(picture.Canvas(), 0, RuleTop, width, height, &CleanBackground->Canvas(), 0, RuleTop, SRCCOPY);
+    BitBlt(picture.Canvas(), left, RuleTop, width, height, &CleanBackground->Canvas(), left, RuleTop, SRCCOPY);
   }
   // Straight onto the window: only the rule area changes, and nothing moves over it now.
   const HWND window = Handle();
   if (HDC dc = GetWindowDC(window)) {
-    BitBlt(*dc, sbBackground->Left(), sbBackground->Top() + RuleTop, width, height, &CleanBackground->Canvas(), 0,
-           RuleTop, SRCCOPY);
+    BitBlt(*dc, sbBackground->Left() + left, sbBackground->Top() + RuleTop, width, height,
+           &CleanBackground->Canvas(), left, RuleTop, SRCCOPY);
     ReleaseDC(window, dc);
   }
   SlotIndex = -1;

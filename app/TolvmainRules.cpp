@@ -41,7 +41,7 @@ void TfrmScreensaver::ComputeSlotCount() {
 
 void TfrmScreensaver::NextSlotPosition(int32_t& X, int32_t& Y) {
   SlotIndex = SlotIndex + 1;
-  X = kSlotLeft;
+  X = SceneArea.Left + kSlotLeft;
   Y = ((RuleBottom - RuleTop) / SlotCount) * SlotIndex + RuleTop + (lblFont->Height() / 2);
 }
 

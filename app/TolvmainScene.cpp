@@ -37,7 +37,7 @@ void TfrmScreensaver::ComposeBackground() {
   const int32_t lineY = logoBottom + kEdgeGap;
   DrawRedLine(lineY);
   // A 480-line screen has no room to spare between the red line and the first slot.
-  if (sbBackground->Height() == 480) TopMargin = 0;
+  if (SceneArea.Height() == 480) TopMargin = 0;
   RuleTop = lineY + TopMargin;
 
   // Assign takes size, format and pixels together; sizing first would only fill a 32-bit
@@ -66,14 +66,14 @@ void TfrmScreensaver::DrawRedLine(int32_t Y) {
   canvas.Pen().SetColor(kRuleLineColor);
   canvas.Pen().SetWidth(1);
   canvas.Pen().SetStyle(psSolid);
-  canvas.MoveTo(kEdgeGap, Y);
-  canvas.LineTo(sbBackground->Width() - kEdgeGap, Y);
+  canvas.MoveTo(SceneArea.Left + kEdgeGap, Y);
+  canvas.LineTo(SceneArea.Right - kEdgeGap, Y);
 }
 
 void TfrmScreensaver::DrawTitle(int32_t X, int32_t Y, const std::string& Text, TColor Color) {
   lblStaticFont->SetCaption(Text);
-  if (X < 0) X = X + sbBackground->Width() - lblStaticFont->Width();
-  if (Y < 0) Y = Y + sbBackground->Height() - lblStaticFont->Height();
+  if (X < 0) X = X + SceneArea.Right - lblStaticFont->Width();
+  if (Y < 0) Y = Y + SceneArea.Bottom - lblStaticFont->Height();
   TCanvas& canvas = BackgroundPicture().Canvas();
   canvas.Brush().SetStyle(bsClear);
   canvas.Font().Assign(&lblStaticFont->Font());

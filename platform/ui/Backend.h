@@ -49,7 +49,8 @@ enum class TInputKind {
   Expose,     // the window's pixels were lost or covered: the window layer repaints it
   SysCommand, // Command: a system command for the window, such as SC_SCREENSAVE
   Quit,       // the backend asks the program to end (a desktop quit, a headless time limit)
-  DisplayChange,  // ScreenSize changed (a host window was resized); Window is 0
+  DisplayChange,  // ScreenSize or PrimaryArea changed (a host window was resized, a monitor
+                  // came or went); Window is 0
 };
 
 struct TInputEvent {
@@ -79,7 +80,11 @@ class TBackend {
   // "headless", "sdl".
   virtual const char* Name() const = 0;
 
+  // The screen spans every monitor: ScreenSize is the size of the smallest rectangle from 0,0
+  // that holds them all, and PrimaryArea the primary monitor's rectangle inside it (the whole
+  // screen when there is one monitor, or a host window).
   virtual TScreenSize ScreenSize() const = 0;
+  virtual TRect PrimaryArea() const = 0;
 
   // Top-level windows. CreateWindow returns a fresh non-zero handle. UpdateWindow takes the
   // full new parameters (bounds, title, border, stay-on-top, visibility) whenever one of them

@@ -16,3 +16,8 @@ int32_t TScreen::Height() const {
   TBackend* backend = CurrentBackend();
   return backend != nullptr ? backend->ScreenSize().Height : 0;
 }
+
+TRect TScreen::PrimaryArea() const {
+  TBackend* backend = CurrentBackend();
+  return backend != nullptr ? backend->PrimaryArea() : TRect{};
+}

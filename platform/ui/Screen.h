@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/core/Types.h"
+
 using TCursor = int16_t;
 constexpr TCursor crDefault = 0;
 constexpr TCursor crNone = -1;
@@ -18,6 +20,9 @@ class TScreen {
   // The backend's screen size in pixels; 0 before a backend is selected.
   int32_t Width() const;
   int32_t Height() const;
+  // The primary monitor's rectangle in screen pixels, where the user looks; empty before a
+  // backend is selected.
+  TRect PrimaryArea() const;
 
   // Back to crDefault (the headless test world starts each world this way).
   void Reset() { Cursor_ = crDefault; }

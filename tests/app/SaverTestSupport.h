@@ -37,6 +37,7 @@ class SaverTest : public PasswordTest {
   // no window.
   bool Start(std::vector<std::string> Arguments, int32_t Width = 640, int32_t Height = 480) {
     MakeWorld(Width, Height);
+    if (!Monitors.empty()) World->Backend().SetMonitors(Monitors, PrimaryMonitor);
     SetProgramArguments(std::move(Arguments), ProgramPath());
     if (!StartProgram()) return false;
     Application.MainForm()->Show();
@@ -55,5 +56,8 @@ class SaverTest : public PasswordTest {
   bool Ended() const { return Application.Terminated(); }
 
   uint32_t Seed = 1;
+  // Several monitors in place of one Width x Height screen, when set before Start.
+  std::vector<TRect> Monitors;
+  size_t PrimaryMonitor = 0;
   std::unique_ptr<THeadlessWorld> World;
 };

@@ -16,9 +16,11 @@ struct TLayoutCase {
 class SaverSceneTest : public SaverTest {
  protected:
   // What the background must hold, made without the saver's code: marble repeated every
-  // 256 pixels from the top-left corner, the titles in their stated places with a black
-  // shadow one pixel up and left, and the red line.
-  std::unique_ptr<TBitmap> ExpectedBackground(int32_t Width, int32_t Height) {
+  // 256 pixels from the top-left corner, the titles in their stated places in the scene's
+  // rectangle (the whole screen unless given) with a black shadow one pixel up and left, and
+  // the red line.
+  std::unique_ptr<TBitmap> ExpectedBackground(int32_t Width, int32_t Height, TRect Scene = {}) {
+    if (Scene.IsEmpty()) Scene = {0, 0, Width, Height};
     TfrmScreensaver& saver = Saver();
     TBitmap& marble = saver.imgMarble->Picture().Bitmap();
     auto expected = std::make_unique<TBitmap>();
@@ -28,19 +30,19 @@ class SaverSceneTest : public SaverTest {
       for (int32_t x = 0; x < Width; ++x) canvas.SetPixels(x, y, marble.PixelColor(x % 256, y % 256));
 
     saver.lblStaticFont->SetCaption("Varden Roll Division Europe");
-    const int32_t rightAligned = Width - 8 - saver.lblStaticFont->Width();
+    const int32_t rightAligned = Scene.Right - 8 - saver.lblStaticFont->Width();
     canvas.Font().Assign(&saver.lblStaticFont->Font());
     canvas.Brush().SetStyle(bsClear);
     auto title = [&](int32_t x, int32_t y, const std::string& text, TColor color) {
       canvas.Font().SetColor(clBlack);
-      canvas.TextOut(x - 1, y - 1, text);
+      canvas.TextOut(x - 1, Scene.Top + y - 1, text);
       canvas.Font().SetColor(color);
-      canvas.TextOut(x, y, text);
+      canvas.TextOut(x, Scene.Top + y, text);
     };
     title(rightAligned, 42, "Varden Roll Division Europe", clBlue);
-    title(82, 42, "HALLBROOK", clRed);
-    title(82, 22, "TOLVAN", clRed);
-    for (int32_t x = 8; x < Width - 8; ++x) canvas.SetPixels(x, 71, RGB(215, 0, 0));
+    title(Scene.Left + 82, 42, "HALLBROOK", clRed);
+    title(Scene.Left + 82, 22, "TOLVAN", clRed);
+    for (int32_t x = Scene.Left + 8; x < Scene.Right - 8; ++x) canvas.SetPixels(x, Scene.Top + 71, RGB(215, 0, 0));
     return expected;
   }
 
@@ -120,6 +122,84 @@ TEST_F(SaverSceneTest, TheLogoTurnsEndlessly) {
   EXPECT_NEAR(steps, 120, 2);
   EXPECT_EQ(logo.CurrentSequenceName(), "3D");
   EXPECT_TRUE(logo.SequenceTimer().Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+struct TMonitorsCase {
+  const char* Name;
+  std::vector<TRect> Monitors;
+  size_t Primary;
+  TRect Window, Scene;
+  int32_t TopMargin;
+};
+
+// The window spans every monitor; logo, titles, red line, rule area and banner lie on the
+// primary one, which need not be at the screen's origin nor the tallest; marble fills the rest.
+TEST_F(SaverSceneTest, SeveralMonitorsShowTheSceneOnThePrimaryOne) {
+  const TMonitorsCase cases[] = {
+      {"primary on the right", {{0, 0, 640, 480}, {640, 0, 1440, 600}}, 1, {0, 0, 1440, 600}, {640, 0, 1440, 600}, 32},
+      // A 480-line primary keeps its tight margin though the window is taller.
+      {"short primary below", {{0, 0, 800, 600}, {100, 600, 740, 1080}}, 1, {0, 0, 800, 1080}, {100, 600, 740, 1080}, 0},
+      {"primary at the origin", {{0, 0, 800, 600}, {800, 0, 1440, 480}}, 0, {0, 0, 1440, 600}, {0, 0, 800, 600}, 32},
+  };
+  for (const TMonitorsCase& c : cases) {
+    Monitors = c.Monitors;
+    PrimaryMonitor = c.Primary;
+    StartSaver();
+    const THeadlessBackend::TWindow* window = World->Backend().Window(Saver().Handle());
+    ASSERT_NE(window, nullptr) << c.Name;
+    EXPECT_EQ(window->Params.ClientBounds, c.Window) << c.Name;
+    EXPECT_EQ(TopMargin, c.TopMargin) << c.Name;
+    EXPECT_EQ(RuleTop, c.Scene.Top + 71 + c.TopMargin) << c.Name;
+    EXPECT_EQ(Saver().spriteLogo->GetX(), c.Scene.Left + 8) << c.Name;
+    EXPECT_EQ(Saver().spriteLogo->GetY(), c.Scene.Top + 8) << c.Name;
+    EXPECT_EQ(Saver().spriteHelpdesk->GetX(), c.Scene.Right) << c.Name;
+    EXPECT_EQ(Saver().spriteHelpdesk->GetY(), c.Scene.Bottom - 32) << c.Name;
+    const TBitmap& picture = Saver().sbBackground->Picture().Bitmap();
+    EXPECT_EQ(FirstDifference(picture, *ExpectedBackground(c.Window.Right, c.Window.Bottom, c.Scene)), "")
+        << c.Name;
+  }
+}
+
+// The first rule line goes into the primary's first slot, and the banner that crosses it is
+// gone once past the primary's left edge rather than the screen's.
+TEST_F(SaverSceneTest, RuleLinesAndBannerStayOnTheScene) {
+  Monitors = {{0, 0, 640, 480}, {640, 0, 1440, 600}};
+  PrimaryMonitor = 1;
+  StartSaver();
+  int32_t x = 0, y = 0;
+  Saver().NextSlotPosition(x, y);
+  EXPECT_EQ(x, 640 + kSlotLeft);
+  EXPECT_EQ(y, RuleTop + Saver().lblFont->Height() / 2);
+
+  TSprite& banner = *Saver().spriteHelpdesk;
+  banner.Show(banner.GetCurrentFrame());
+  banner.MoveTo(640 - banner.GetWidth() + 1, banner.GetY());
+  Saver().timerHelpdeskTimer(nullptr);
+  EXPECT_TRUE(banner.Visible()) << "hidden while still on the primary";
+  Saver().timerHelpdeskTimer(nullptr);
+  EXPECT_FALSE(banner.Visible()) << "still running over the other monitor";
+}
+
+TEST_F(SaverSceneTest, AMonitorRemovedLaysTheSceneOutAgain) {
+  Monitors = {{0, 0, 640, 480}, {640, 0, 1440, 600}};
+  PrimaryMonitor = 1;
+  StartSaver();
+  // The primary goes; what is left holds the origin and becomes the primary.
+  World->Backend().SetMonitors({{0, 0, 640, 480}}, 0);
+  World->DisplayChange();
+  World->ProcessMessages();
+  const THeadlessBackend::TWindow* window = World->Backend().Window(Saver().Handle());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Params.ClientBounds, (TRect{0, 0, 640, 480}));
+  EXPECT_EQ(Saver().spriteLogo->GetX(), 8);
+  EXPECT_EQ(Saver().spriteHelpdesk->GetX(), 640);
+  EXPECT_EQ(FirstDifference(Saver().sbBackground->Picture().Bitmap(), *ExpectedBackground(640, 480)), "");
+  for (TPoint p : {TPoint{300, 42}, TPoint{639, 479}})
+    EXPECT_EQ(World->WindowPixel(Saver(), p.X, p.Y), Saver().sbBackground->Picture().Bitmap().PixelColor(p.X, p.Y));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/Exceptions.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/GraphicsObjects.h"
 
@@ -58,7 +59,17 @@ void RegisterHeadlessBackend() {
 }
 
 THeadlessBackend::THeadlessBackend(int32_t ScreenWidth, int32_t ScreenHeight)
-    : Screen_{ScreenWidth, ScreenHeight} {}
+    : Screen_{ScreenWidth, ScreenHeight}, Primary_{0, 0, ScreenWidth, ScreenHeight} {}
+
+void THeadlessBackend::SetMonitors(const std::vector<TRect>& Monitors, size_t Primary) {
+  if (Primary >= Monitors.size()) throw Exception("no such primary monitor");
+  Screen_ = {};
+  for (const TRect& monitor : Monitors) {
+    Screen_.Width = std::max(Screen_.Width, monitor.Right);
+    Screen_.Height = std::max(Screen_.Height, monitor.Bottom);
+  }
+  Primary_ = Monitors[Primary];
+}
 
 THeadlessBackend::~THeadlessBackend() = default;
 
@@ -148,7 +159,7 @@ bool THeadlessBackend::Deliver(const TScripted& Scripted, TInputEvent& Event) co
     Event.X -= window->Params.ClientBounds.Left;
     Event.Y -= window->Params.ClientBounds.Top;
   }
-  if (Event.Kind == TInputKind::Quit) return true;
+  if (Event.Kind == TInputKind::Quit || Event.Kind == TInputKind::DisplayChange) return true;
   return Windows_.count(Event.Window) != 0;
 }
 

@@ -24,6 +24,11 @@ class THeadlessBackend : public TBackend {
 
   const char* Name() const override { return "headless"; }
   TScreenSize ScreenSize() const override { return Screen_; }
+  TRect PrimaryArea() const override { return Primary_; }
+  // Monitors of any number, Primary indexing one of them, in place of the one screen-sized
+  // monitor; the screen becomes their bounding rectangle from 0,0. The program hears of it
+  // through a DisplayChange the test queues.
+  void SetMonitors(const std::vector<TRect>& Monitors, size_t Primary);
 
   TWindowHandle CreateWindow(const TWindowParams& Params) override;
   void UpdateWindow(TWindowHandle Window, const TWindowParams& Params) override;
@@ -101,6 +106,7 @@ class THeadlessBackend : public TBackend {
   void DrawFrame(TBitmap& Screen, const TWindow& Window) const;
 
   TScreenSize Screen_;
+  TRect Primary_;
   int64_t Clock_ = 0;
   int64_t TimeLimit_ = 3600 * 1000;
   std::deque<TScripted> Script_;

@@ -156,6 +156,12 @@ void THeadlessWorld::Expose(const TForm& Form) {
   QueueEvent(event, false);
 }
 
+void THeadlessWorld::DisplayChange() {
+  TInputEvent event;
+  event.Kind = TInputKind::DisplayChange;
+  QueueEvent(event, false);
+}
+
 void THeadlessWorld::RunUntil(int64_t Time) {
   Backend_->SetTimeLimit(std::max(Backend_->TimeLimit(), Time));
   while (!Application.Terminated() && Application.HandleMessage(Time)) {

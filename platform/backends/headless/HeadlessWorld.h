@@ -58,6 +58,8 @@ class THeadlessWorld {
   void CloseBox(const TForm& Form);
   void SysCommand(const TForm& Form, uintptr_t Command);
   void Expose(const TForm& Form);
+  // The screen's monitors changed (THeadlessBackend::SetMonitors): every form hears of it.
+  void DisplayChange();
 
   // Serves messages until the clock reaches Time (it does, unless the program ends first).
   // A modal loop entered on the way keeps serving past Time until it closes.

@@ -9,6 +9,8 @@
 #include "platform/backends/sdl/DamageMerge.h"
 #include "platform/backends/sdl/DisplayLoss.h"
 #include "platform/backends/sdl/HostWindow.h"
+#include "platform/backends/sdl/MonitorWatch.h"
+#include "platform/backends/sdl/X11Monitors.h"
 #include "platform/backends/sdl/QuitSignals.h"
 #include "platform/backends/sdl/SdlKeyMap.h"
 #include "platform/backends/sdl/X11ErrorFilter.h"
@@ -131,7 +133,15 @@ TSdlBackend::TSdlBackend() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     InstallX11ErrorFilter();
     InstallDisplayLossExit();
+    MonitorEventType_ = SDL_RegisterEvents(1);
+    uint32_t monitorType = MonitorEventType_;
+    MonitorWatch_ = std::make_unique<TMonitorWatch>([monitorType] {
+      SDL_Event event{};
+      event.type = monitorType;
+      SDL_PushEvent(&event);
+    });
   }
+  ReadMonitors();
   SDL_StartTextInput();
   QuitEventType_ = SDL_RegisterEvents(1);
   uint32_t quitType = QuitEventType_;
@@ -144,6 +154,7 @@ TSdlBackend::TSdlBackend() {
 
 TSdlBackend::~TSdlBackend() {
   Signals_.reset();
+  MonitorWatch_.reset();
   Host_.reset();
   SetInputGrab(0);
   SDL_EnableScreenSaver();
@@ -162,9 +173,28 @@ TScreenSize TSdlBackend::ScreenSize() const {
     return size;
   }
   if (Host_ != nullptr) return Host_->Size();
-  SDL_Rect bounds{};
-  if (SDL_GetDisplayBounds(0, &bounds) != 0) return {};
-  return {bounds.w, bounds.h};
+  return Monitors_.Size;
+}
+
+TRect TSdlBackend::PrimaryArea() const {
+  if (Host_ != nullptr) {
+    TScreenSize size = ScreenSize();
+    return {0, 0, size.Width, size.Height};
+  }
+  return Monitors_.Primary;
+}
+
+// X lists every monitor and marks the primary; elsewhere SDL's first display is the screen.
+bool TSdlBackend::ReadMonitors() {
+  TMonitorLayout layout = LayOutMonitors(ReadX11Monitors());
+  if (layout.Size.Width <= 0 || layout.Size.Height <= 0) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(0, &bounds) == 0) layout = LayOutMonitors({{{0, 0, bounds.w, bounds.h}, true}});
+  }
+  bool changed = layout.Size.Width != Monitors_.Size.Width || layout.Size.Height != Monitors_.Size.Height ||
+                 layout.Primary != Monitors_.Primary;
+  Monitors_ = layout;
+  return changed;
 }
 
 std::string TSdlBackend::VideoDriver() const {
@@ -245,11 +275,13 @@ void TSdlBackend::UpdateWindow(TWindowHandle Window, const TWindowParams& Params
   }
 }
 
-// A borderless window over the whole screen is made a desktop full-screen window: window
-// managers keep panels and docks off it then, and Wayland places windows only that way.
+// A borderless window over the whole screen of one monitor is made a desktop full-screen
+// window: window managers keep panels and docks off it then, and Wayland places windows only
+// that way. SDL's full screen fills one monitor only, so over several the window stays a
+// borderless one on top, placed and sized to cover them all.
 void TSdlBackend::ApplyPlacement(TWindow& Window, const TWindowParams& Params) {
   const TRect& b = Params.ClientBounds;
-  bool fullScreen = CoversScreen(Params, ScreenSize());
+  bool fullScreen = CoversScreen(Params, ScreenSize()) && !Monitors_.Several;
   bool isFullScreen = (SDL_GetWindowFlags(Window.Sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                       SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (!fullScreen && isFullScreen) SDL_SetWindowFullscreen(Window.Sdl, 0);
@@ -491,6 +523,14 @@ void TSdlBackend::Translate(const SDL_Event& Event) {
       return;
     default:
       // The host window gone: the daemon or the preview's owner is done with the program.
+      // A monitor came, went or moved. A host window's size is its own business.
+      if (MonitorEventType_ != 0 && Event.type == MonitorEventType_) {
+        if (ReadMonitors() && Host_ == nullptr) {
+          out.Kind = TInputKind::DisplayChange;
+          Push(out);
+        }
+        return;
+      }
       if (Event.type == QuitEventType_ || Event.type == HostEventType_) {
         out.Kind = TInputKind::Quit;
         Push(out);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/backends/sdl/KeyGate.h"
+#include "platform/backends/sdl/MonitorLayout.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Backend.h"
 
@@ -21,6 +22,7 @@ struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
 class THostWindow;
+class TMonitorWatch;
 class TInstanceClaim;
 class TQuitSignals;
 
@@ -54,6 +56,7 @@ class TSdlBackend : public TBackend {
 
   const char* Name() const override { return "sdl"; }
   TScreenSize ScreenSize() const override;
+  TRect PrimaryArea() const override;
 
   TWindowHandle CreateWindow(const TWindowParams& Params) override;
   void UpdateWindow(TWindowHandle Window, const TWindowParams& Params) override;
@@ -98,6 +101,8 @@ class TSdlBackend : public TBackend {
     bool Hosted = false;  // drawn into the host window, which belongs to another program
   };
 
+  // True when the monitors differ from those last read.
+  bool ReadMonitors();
   TWindow* Find(TWindowHandle Window);
   const TWindow* Find(TWindowHandle Window) const;
   TWindowHandle HandleOf(uint32_t SdlWindowId) const;
@@ -128,6 +133,9 @@ class TSdlBackend : public TBackend {
   std::unique_ptr<TQuitSignals> Signals_;
   uint32_t HostEventType_ = 0;
   std::unique_ptr<THostWindow> Host_;
+  TMonitorLayout Monitors_;
+  uint32_t MonitorEventType_ = 0;
+  std::unique_ptr<TMonitorWatch> MonitorWatch_;
 };
 
 // The installed backend's present figures when it is the SDL backend; all zero otherwise.

@@ -24,18 +24,23 @@ class SaverDisplayTest : public ::testing::Test {
   using Clock = std::chrono::steady_clock;
 
   void SetUp() override {
-    std::string missing = MissingProgram({"xdotool", "xwd", "Xvfb"});
+    std::string missing = MissingProgram({"xdotool", "xwd"});
+    if (missing.empty()) missing = MissingForServer();
     if (!missing.empty()) GTEST_SKIP() << missing;
     XdotoolPath = FindProgram("xdotool");
     Xwd = FindProgram("xwd");
-    Server = std::make_unique<TXvfb>(1280, 1024);
-    ASSERT_TRUE(Server->Running()) << "Xvfb did not start:\n" << Server->Output();
+    Server = StartServer();
+    ASSERT_TRUE(Server->Running()) << "the X server did not start:\n" << Server->Output();
     // The children take this environment: no stored password from the user's own settings.
     char folder[] = "/tmp/tolvan-saver-display-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     Profile = folder;
     setenv("TOLVAN_CONFIG_DIR", Profile.c_str(), 1);
   }
+  // What the server needs and the machine lacks, as a reason to skip; "" when all is there.
+  virtual std::string MissingForServer() { return MissingProgram({"Xvfb"}); }
+  virtual std::unique_ptr<TXvfb> StartServer() { return std::make_unique<TXvfb>(1280, 1024); }
+
   void TearDown() override {
     unsetenv("TOLVAN_CONFIG_DIR");
     std::error_code ignored;

@@ -106,7 +106,7 @@ TEST_F(SaverDisplayTest, PasswordPromptOverTheSaverLetsOnlyTheRightPasswordEndIt
   ASSERT_EQ(std::system(set.c_str()), 0);
   TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
   ASSERT_FALSE(WaitForWindow(30s).empty()) << saver.Report();
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(WaitForKeyboardGrab(30s)) << "the saver never took the keyboard; " << saver.Report();
   ExpectGrabState(kGrabbedCursorHidden, "saver running");
 
   Xdotool("key a");

@@ -13,7 +13,7 @@ hz=$(getconf CLK_TCK)
 
 # Xvfb picks a free display number itself and writes it once it accepts connections.
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 ${size}x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 ${size}x24 -nolisten tcp -noreset 3>"$displayfile" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
 while [ ! -s "$displayfile" ]; do

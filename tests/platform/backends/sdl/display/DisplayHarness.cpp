@@ -137,7 +137,9 @@ TXvfb::TXvfb(int width, int height) {
   std::string xvfb = FindProgram("Xvfb");
   if (xvfb.empty()) return;
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  Start({xvfb, "-screen", "0", screen, "-nolisten", "tcp"});
+  // -noreset: without it the server starts over whenever its last client leaves, and a
+  // program connecting at that moment is refused ("cannot open a display").
+  Start({xvfb, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
 }
 
 TXvfb::TXvfb(const std::vector<std::string>& argv) { Start(argv); }
