@@ -6,12 +6,12 @@
 #include <errno.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <atomic>
+#include <cstddef>
 
 namespace {
 
-void WriteAll(const char* text) {
-  size_t left = std::strlen(text);
+void WriteAll(const char* text, size_t left) {
   while (left > 0) {
     ssize_t done = write(STDERR_FILENO, text, left);
     if (done < 0 && errno == EINTR) continue;
@@ -21,16 +21,32 @@ void WriteAll(const char* text) {
   }
 }
 
+// Appends text to the buffer as far as it holds; no allocation.
+void Append(char* buffer, size_t size, size_t& used, const char* text) {
+  while (*text != '\0' && used + 1 < size) buffer[used++] = *text++;
+}
+
+std::atomic_flag Ending = ATOMIC_FLAG_INIT;
+
 [[noreturn]] int OnConnectionLost(Display* display) {
+  // Every connection of the program (the window's, the watchers' on their threads) meets the
+  // loss at about the same moment: the first to get here says so and ends the process; the
+  // others wait for that end, so the line is written once and whole.
+  if (Ending.test_and_set()) {
+    for (;;) pause();
+  }
   // Only what is safe here: no allocation, no stdio buffers shared with the interrupted code.
-  WriteAll(program_invocation_short_name);
-  WriteAll(": lost the connection to the display");
+  char line[512];
+  size_t used = 0;
+  Append(line, sizeof line, used, program_invocation_short_name);
+  Append(line, sizeof line, used, ": lost the connection to the display");
   const char* name = display != nullptr ? DisplayString(display) : nullptr;
   if (name != nullptr && *name != '\0') {
-    WriteAll(" ");
-    WriteAll(name);
+    Append(line, sizeof line, used, " ");
+    Append(line, sizeof line, used, name);
   }
-  WriteAll("\n");
+  line[used++] = '\n';
+  WriteAll(line, used);
   _exit(1);
 }
 
