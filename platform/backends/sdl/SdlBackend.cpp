@@ -2,26 +2,18 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
 
-#include "platform/backends/sdl/DamageMerge.h"
 #include "platform/backends/sdl/DisplayLoss.h"
 #include "platform/backends/sdl/HostWindow.h"
 #include "platform/backends/sdl/MonitorWatch.h"
 #include "platform/backends/sdl/X11Monitors.h"
 #include "platform/backends/sdl/QuitSignals.h"
-#include "platform/backends/sdl/SdlKeyMap.h"
 #include "platform/backends/sdl/X11ErrorFilter.h"
-#include "platform/graphics/Bitmap.h"
 #include "platform/system/InstanceClaim.h"
-#include "platform/ui/Utf8.h"
 
 namespace {
-
-// The longest single wait; a longer one is made of several, which changes nothing.
-constexpr int64_t kLongestWaitMs = 60 * 60 * 1000;
 
 // Only drivers that show windows on a desktop; SDL would otherwise fall back to an
 // off-screen driver and run invisibly when there is no display. X11 first, XWayland
@@ -63,59 +55,20 @@ std::string NoDisplayReason(const std::string& sdlReason) {
   return (sdlReason.empty() ? std::string("unknown error") : sdlReason) + " (" + named + ")";
 }
 
-SDL_Rect ToSdlRect(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
-
-bool CoversScreen(const TWindowParams& params, const TScreenSize& screen) {
-  const TRect& b = params.ClientBounds;
-  return params.Border == TWindowBorder::None && b.Left <= 0 && b.Top <= 0 &&
-         b.Right >= screen.Width && b.Bottom >= screen.Height;
-}
-
-// Copies a rectangle of 0x00RRGGBB pixels into the window surface.
-void CopyRect(const TBitmap& source, SDL_Surface& target, const TRect& r) {
-  const uint8_t* from = source.ScanLine(r.Top) + size_t(r.Left) * 4;
-  auto* to = static_cast<uint8_t*>(target.pixels) + size_t(r.Top) * size_t(target.pitch) +
-             size_t(r.Left) * target.format->BytesPerPixel;
-  uint32_t format = target.format->format;
-  if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
-    size_t bytes = size_t(r.Width()) * 4;
-    for (int32_t y = r.Top; y < r.Bottom; ++y) {
-      std::memcpy(to, from, bytes);
-      from += source.Stride();
-      to += target.pitch;
-    }
-  } else {
-    SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_XRGB8888, from, source.Stride(),
-                      format, to, target.pitch);
-  }
-}
-
-TShiftState KeyModifiers(uint16_t mod) {
-  TShiftState shift = 0;
-  if (mod & KMOD_SHIFT) shift |= ssShift;
-  if (mod & KMOD_ALT) shift |= ssAlt;
-  if (mod & KMOD_CTRL) shift |= ssCtrl;
-  return shift;
-}
-
-bool ButtonOf(uint8_t sdlButton, TMouseButton& button, uint32_t& flag) {
-  switch (sdlButton) {
-    case SDL_BUTTON_LEFT: button = mbLeft; flag = ssLeft; return true;
-    case SDL_BUTTON_RIGHT: button = mbRight; flag = ssRight; return true;
-    case SDL_BUTTON_MIDDLE: button = mbMiddle; flag = ssMiddle; return true;
-    default: return false;
-  }
+// Turns a call from another thread (a signal's watcher, an X watcher) into an SDL event of
+// this type: SDL_PushEvent is thread-safe and wakes a waiting SDL_WaitEventTimeout.
+std::function<void()> PostsEvent(uint32_t type) {
+  return [type] {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+  };
 }
 
 }  // namespace
 
 void RegisterSdlBackend() {
   RegisterBackend("sdl", [] { return std::make_unique<TSdlBackend>(); });
-}
-
-TSdlPresentStats SdlPresentStats() {
-  if (auto* sdl = dynamic_cast<TSdlBackend*>(CurrentBackend())) return sdl->PresentStats();
-  return {};
 }
 
 TSdlBackend::TSdlBackend() {
@@ -134,22 +87,12 @@ TSdlBackend::TSdlBackend() {
     InstallX11ErrorFilter();
     InstallDisplayLossExit();
     MonitorEventType_ = SDL_RegisterEvents(1);
-    uint32_t monitorType = MonitorEventType_;
-    MonitorWatch_ = std::make_unique<TMonitorWatch>([monitorType] {
-      SDL_Event event{};
-      event.type = monitorType;
-      SDL_PushEvent(&event);
-    });
+    MonitorWatch_ = std::make_unique<TMonitorWatch>(PostsEvent(MonitorEventType_));
   }
   ReadMonitors();
   SDL_StartTextInput();
   QuitEventType_ = SDL_RegisterEvents(1);
-  uint32_t quitType = QuitEventType_;
-  Signals_ = std::make_unique<TQuitSignals>([quitType] {
-    SDL_Event event{};
-    event.type = quitType;
-    SDL_PushEvent(&event);  // thread-safe, and wakes a waiting SDL_WaitEventTimeout
-  });
+  Signals_ = std::make_unique<TQuitSignals>(PostsEvent(QuitEventType_));
 }
 
 TSdlBackend::~TSdlBackend() {
@@ -218,359 +161,12 @@ TWindowHandle TSdlBackend::HandleOf(uint32_t SdlWindowId) const {
   return 0;
 }
 
-TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
-  if (Host_ != nullptr && CoversScreen(Params, ScreenSize()) &&
-      std::none_of(Windows_.begin(), Windows_.end(), [](const auto& w) { return w.second.Hosted; })) {
-    SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(uintptr_t(Host_->Window())));
-    if (sdl == nullptr) throw Exception(std::string("cannot draw into the window: ") + SDL_GetError());
-    TWindowHandle handle = NextHandle_++;
-    TWindow& window = Windows_[handle];
-    window.Sdl = sdl;
-    window.Params = Params;
-    window.Hosted = true;
-    FollowHostWindowSize(sdl);
-    return handle;
-  }
-  const TRect& b = Params.ClientBounds;
-  uint32_t flags = SDL_WINDOW_HIDDEN;
-  if (Params.Border == TWindowBorder::None) flags |= SDL_WINDOW_BORDERLESS;
-  if (Params.StayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-  SDL_Window* sdl = SDL_CreateWindow(Params.Title.c_str(), b.Left, b.Top,
-                                     std::max(1, b.Width()), std::max(1, b.Height()), flags);
-  if (sdl == nullptr) throw Exception(std::string("cannot create a window: ") + SDL_GetError());
-  TWindowHandle handle = NextHandle_++;
-  TWindow& window = Windows_[handle];
-  window.Sdl = sdl;
-  window.Params = Params;
-  window.Params.Visible = false;
-  ClaimTitle(window);
-  ApplyPlacement(window, Params);
-  if (Params.Visible) {
-    window.Params.Visible = true;
-    ShowAndFocus(handle, window);
-  }
-  return handle;
-}
-
-void TSdlBackend::UpdateWindow(TWindowHandle Window, const TWindowParams& Params) {
-  TWindow* window = Find(Window);
-  if (window == nullptr) return;
-  TWindowParams old = window->Params;
-  window->Params = Params;
-  // The host's title, place, size and visibility are its owner's.
-  if (window->Hosted) return;
-  if (Params.Title != old.Title) {
-    SDL_SetWindowTitle(window->Sdl, Params.Title.c_str());
-    ClaimTitle(*window);
-  }
-  if (Params.Border != old.Border)
-    SDL_SetWindowBordered(window->Sdl, Params.Border == TWindowBorder::None ? SDL_FALSE : SDL_TRUE);
-  if (Params.StayOnTop != old.StayOnTop) ApplyStayOnTop(Window, *window);
-  ApplyPlacement(*window, Params);
-  if (Params.Visible && !old.Visible) {
-    ShowAndFocus(Window, *window);
-  } else if (!Params.Visible && old.Visible) {
-    SDL_HideWindow(window->Sdl);
-    if (Focus_ == Window) MoveFocus(0);
-  }
-}
-
-// A borderless window over the whole screen of one monitor is made a desktop full-screen
-// window: window managers keep panels and docks off it then, and Wayland places windows only
-// that way. SDL's full screen fills one monitor only, so over several the window stays a
-// borderless one on top, placed and sized to cover them all.
-void TSdlBackend::ApplyPlacement(TWindow& Window, const TWindowParams& Params) {
-  const TRect& b = Params.ClientBounds;
-  bool fullScreen = CoversScreen(Params, ScreenSize()) && !Monitors_.Several;
-  bool isFullScreen = (SDL_GetWindowFlags(Window.Sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                      SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (!fullScreen && isFullScreen) SDL_SetWindowFullscreen(Window.Sdl, 0);
-  int x = 0, y = 0, w = 0, h = 0;
-  SDL_GetWindowPosition(Window.Sdl, &x, &y);
-  SDL_GetWindowSize(Window.Sdl, &w, &h);
-  if (w != b.Width() || h != b.Height())
-    SDL_SetWindowSize(Window.Sdl, std::max(1, b.Width()), std::max(1, b.Height()));
-  if (x != b.Left || y != b.Top) SDL_SetWindowPosition(Window.Sdl, b.Left, b.Top);
-  if (fullScreen && !isFullScreen) SDL_SetWindowFullscreen(Window.Sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-void TSdlBackend::ShowAndFocus(TWindowHandle Handle, TWindow& Window) {
-  SDL_ShowWindow(Window.Sdl);
-  SDL_RaiseWindow(Window.Sdl);
-  // Without a window manager nobody else gives the keyboard to a new window. Wayland
-  // refuses this call, and there the compositor does it.
-  SDL_SetWindowInputFocus(Window.Sdl);
-  MoveFocus(Handle);
-}
-
 // Other instances find the program by its window titles too. The application's claim
 // covers a window of the same title, so that the claim outlives the window.
 void TSdlBackend::ClaimTitle(TWindow& Window) {
   Window.Claim.reset();
   const std::string& title = Window.Params.Title;
   if (!title.empty() && title != ApplicationTitle_) Window.Claim = TInstanceClaim::Claim(title);
-}
-
-void TSdlBackend::DestroyWindow(TWindowHandle Window) {
-  TWindow* window = Find(Window);
-  if (window == nullptr) return;
-  if (Grab_ == Window) SetInputGrab(0);
-  if (Focus_ == Window) MoveFocus(0);
-  SDL_DestroyWindow(window->Sdl);
-  Windows_.erase(Window);
-}
-
-void TSdlBackend::RaiseWindow(TWindowHandle Window) {
-  TWindow* window = Find(Window);
-  if (window == nullptr || window->Hosted) return;
-  SDL_RaiseWindow(window->Sdl);
-  SDL_SetWindowInputFocus(window->Sdl);
-  MoveFocus(Window);
-}
-
-// Key events that were pumped, or are still held, while another window had the keyboard
-// belong to that window: the new one never sees them (see TKeyGate).
-void TSdlBackend::MoveFocus(TWindowHandle Window) {
-  if (Window == Focus_) return;
-  Focus_ = Window;
-  DiscardQueuedKeys();
-  KeyGate_.FocusMoved();
-}
-
-void TSdlBackend::DiscardQueuedKeys() {
-  std::erase_if(Pending_, [](const TInputEvent& e) {
-    return e.Kind == TInputKind::KeyDown || e.Kind == TInputKind::KeyUp ||
-           e.Kind == TInputKind::Char;
-  });
-  SDL_PumpEvents();
-  SDL_Event events[64];
-  int count = 0;
-  while ((count = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_KEYDOWN, SDL_TEXTINPUT)) > 0) {
-    for (int i = 0; i < count; ++i) {
-      const SDL_Event& e = events[i];
-      if (e.type == SDL_KEYDOWN)
-        KeyGate_.Discard(TKeyGate::TKind::Down, e.key.keysym.scancode);
-      else if (e.type == SDL_KEYUP)
-        KeyGate_.Discard(TKeyGate::TKind::Up, e.key.keysym.scancode);
-    }
-  }
-}
-
-void TSdlBackend::ApplyStayOnTop(TWindowHandle Handle, TWindow& Window) {
-  bool onTop = Window.Params.StayOnTop || Handle == Grab_;
-  SDL_SetWindowAlwaysOnTop(Window.Sdl, onTop ? SDL_TRUE : SDL_FALSE);
-}
-
-// The window holding the grab is the program's topmost: the password prompt must come
-// above the stay-on-top saver window even though the prompt is an ordinary dialog.
-void TSdlBackend::SetInputGrab(TWindowHandle Window) {
-  if (Window == Grab_) return;
-  TWindowHandle previous = Grab_;
-  Grab_ = Window;
-  if (TWindow* old = Find(previous)) {
-    SDL_SetWindowKeyboardGrab(old->Sdl, SDL_FALSE);
-    SDL_SetWindowMouseGrab(old->Sdl, SDL_FALSE);
-    ApplyStayOnTop(previous, *old);
-  }
-  if (TWindow* now = Find(Window); now != nullptr && !now->Hosted) {
-    ApplyStayOnTop(Window, *now);
-    // SDL takes the grab on the display when the window has the focus.
-    SDL_RaiseWindow(now->Sdl);
-    SDL_SetWindowInputFocus(now->Sdl);
-    SDL_SetWindowKeyboardGrab(now->Sdl, SDL_TRUE);
-    SDL_SetWindowMouseGrab(now->Sdl, SDL_TRUE);
-    MoveFocus(Window);
-  } else {
-    Grab_ = 0;
-  }
-}
-
-bool TSdlBackend::HoldsKeyboardGrab(TWindowHandle Window) const {
-  const TWindow* window = Find(Window);
-  return window != nullptr && SDL_GetGrabbedWindow() == window->Sdl &&
-         SDL_GetWindowKeyboardGrab(window->Sdl) == SDL_TRUE;
-}
-
-void TSdlBackend::Present(TWindowHandle Window, const TBitmap& Surface,
-                          const std::vector<TRect>& Damage) {
-  TWindow* window = Find(Window);
-  if (window == nullptr || Surface.PixelFormat() != pf32bit) return;
-  SDL_Surface* target = SDL_GetWindowSurface(window->Sdl);
-  if (target == nullptr) return;
-  TRect bounds{0, 0, std::min(target->w, Surface.Width()), std::min(target->h, Surface.Height())};
-  // A new window surface (the first, or after a resize) starts with every pixel, so that
-  // an exposure can always be answered from it.
-  bool fresh = target != window->Surface || target->w != window->SurfaceWidth ||
-               target->h != window->SurfaceHeight;
-  if (fresh) {
-    if (!bounds.IsEmpty()) CopyRect(Surface, *target, bounds);
-    window->Surface = target;
-    window->SurfaceWidth = target->w;
-    window->SurfaceHeight = target->h;
-  }
-  std::vector<TRect> damage;
-  damage.reserve(Damage.size());
-  for (const TRect& damaged : Damage) {
-    TRect r;
-    if (IntersectRect(r, damaged, bounds)) damage.push_back(r);
-  }
-  MergeDamage(damage);
-  std::vector<SDL_Rect> rects;
-  uint64_t pixels = 0;
-  for (const TRect& r : damage) {
-    if (!fresh) CopyRect(Surface, *target, r);
-    rects.push_back(ToSdlRect(r));
-    pixels += uint64_t(r.Width()) * uint64_t(r.Height());
-  }
-  if (rects.empty()) return;
-  SDL_UpdateWindowSurfaceRects(window->Sdl, rects.data(), int(rects.size()));
-  ++Stats_.Presents;
-  Stats_.LastPixels = pixels;
-  Stats_.TotalPixels += pixels;
-}
-
-void TSdlBackend::Restore(TWindow& Window) {
-  SDL_UpdateWindowSurface(Window.Sdl);
-  Stats_.RestoredPixels += uint64_t(Window.SurfaceWidth) * uint64_t(Window.SurfaceHeight);
-}
-
-void TSdlBackend::SetCursorVisible(bool Visible) {
-  SDL_ShowCursor(Visible ? SDL_ENABLE : SDL_DISABLE);
-}
-
-int64_t TSdlBackend::Now() { return int64_t(SDL_GetTicks64()); }
-
-bool TSdlBackend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
-  for (;;) {
-    if (!Pending_.empty()) {
-      Event = Pending_.front();
-      Pending_.pop_front();
-      return true;
-    }
-    int64_t left = Deadline == kNoDeadline ? kLongestWaitMs : Deadline - Now();
-    SDL_Event sdlEvent;
-    int got = left <= 0 ? SDL_PollEvent(&sdlEvent)
-                        : SDL_WaitEventTimeout(&sdlEvent, int(std::min(left, kLongestWaitMs)));
-    if (got != 0) {
-      Translate(sdlEvent);
-    } else if (left <= 0) {
-      return false;
-    }
-  }
-}
-
-TShiftState TSdlBackend::ShiftState() const {
-  return TShiftState(KeyModifiers(uint16_t(SDL_GetModState())) | ButtonsDown_);
-}
-
-void TSdlBackend::Translate(const SDL_Event& Event) {
-  TInputEvent out;
-  switch (Event.type) {
-    case SDL_QUIT:
-      out.Kind = TInputKind::Quit;
-      Push(out);
-      return;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      bool down = Event.type == SDL_KEYDOWN;
-      int32_t scancode = Event.key.keysym.scancode;
-      if (!KeyGate_.Admit(down ? TKeyGate::TKind::Down : TKeyGate::TKind::Up, scancode)) return;
-      out.Kind = down ? TInputKind::KeyDown : TInputKind::KeyUp;
-      out.Window = HandleOf(Event.key.windowID);
-      if (out.Window == 0) out.Window = Focus_;
-      out.Key = VirtualKeyOf(Event.key.keysym.sym, scancode);
-      out.Shift = TShiftState(KeyModifiers(Event.key.keysym.mod) | ButtonsDown_);
-      if (out.Window != 0) Push(out);
-      return;
-    }
-    case SDL_TEXTINPUT: {
-      if (!KeyGate_.Admit(TKeyGate::TKind::Text, 0)) return;
-      out.Kind = TInputKind::Char;
-      out.Window = HandleOf(Event.text.windowID);
-      if (out.Window == 0) out.Window = Focus_;
-      if (out.Window == 0) return;
-      for (char32_t code : DecodeUtf8(Event.text.text)) {
-        out.Char = uint32_t(code);
-        Push(out);
-      }
-      return;
-    }
-    case SDL_MOUSEMOTION:
-      out.Kind = TInputKind::MouseMove;
-      out.Window = HandleOf(Event.motion.windowID);
-      out.X = Event.motion.x;
-      out.Y = Event.motion.y;
-      out.Shift = ShiftState();
-      if (out.Window != 0) Push(out);
-      return;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      uint32_t flag = 0;
-      if (!ButtonOf(Event.button.button, out.Button, flag)) return;
-      bool down = Event.type == SDL_MOUSEBUTTONDOWN;
-      ButtonsDown_ = down ? (ButtonsDown_ | flag) : (ButtonsDown_ & ~flag);
-      out.Kind = down ? TInputKind::MouseDown : TInputKind::MouseUp;
-      out.Window = HandleOf(Event.button.windowID);
-      out.X = Event.button.x;
-      out.Y = Event.button.y;
-      out.Shift = ShiftState();
-      if (down && Event.button.clicks == 2) out.Shift |= ssDouble;
-      if (out.Window != 0) Push(out);
-      return;
-    }
-    case SDL_WINDOWEVENT:
-      TranslateWindowEvent(Event);
-      return;
-    default:
-      // The host window gone: the daemon or the preview's owner is done with the program.
-      // A monitor came, went or moved. A host window's size is its own business.
-      if (MonitorEventType_ != 0 && Event.type == MonitorEventType_) {
-        if (ReadMonitors() && Host_ == nullptr) {
-          out.Kind = TInputKind::DisplayChange;
-          Push(out);
-        }
-        return;
-      }
-      if (Event.type == QuitEventType_ || Event.type == HostEventType_) {
-        out.Kind = TInputKind::Quit;
-        Push(out);
-      }
-      return;
-  }
-}
-
-void TSdlBackend::TranslateWindowEvent(const SDL_Event& Event) {
-  TWindowHandle handle = HandleOf(Event.window.windowID);
-  TWindow* window = Find(handle);
-  if (window == nullptr) return;
-  TInputEvent out;
-  out.Window = handle;
-  switch (Event.window.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      out.Kind = TInputKind::Close;
-      Push(out);
-      return;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      if (window->Hosted) {
-        out.Kind = TInputKind::DisplayChange;
-        out.Window = 0;
-        Push(out);
-      }
-      return;
-    case SDL_WINDOWEVENT_EXPOSED:
-      // The kept surface answers when it is current; otherwise the window layer repaints.
-      if (window->Surface != nullptr && SDL_GetWindowSurface(window->Sdl) == window->Surface &&
-          window->Surface->w == window->SurfaceWidth &&
-          window->Surface->h == window->SurfaceHeight) {
-        Restore(*window);
-      } else {
-        out.Kind = TInputKind::Expose;
-        Push(out);
-      }
-      return;
-    default:
-      return;
-  }
 }
 
 TWindowHandle TSdlBackend::FindWindow(const std::string& Title) {
@@ -591,12 +187,7 @@ void TSdlBackend::SetApplicationTitle(const std::string& Title) {
 
 void TSdlBackend::UseHostWindow(uint64_t Window) {
   if (HostEventType_ == 0) HostEventType_ = SDL_RegisterEvents(1);
-  uint32_t type = HostEventType_;
-  Host_ = std::make_unique<THostWindow>(Window, [type] {
-    SDL_Event event{};
-    event.type = type;
-    SDL_PushEvent(&event);
-  });
+  Host_ = std::make_unique<THostWindow>(Window, PostsEvent(HostEventType_));
   // Drawing races the window's end: what the server says about it once it is gone is
   // expected, and the end follows.
   IgnoreX11ErrorsAbout(Host_->Window());
@@ -614,16 +205,4 @@ bool TSdlBackend::ClaimApplicationTitle(const std::string& Title) {
   ApplicationClaim_ = std::move(claim);
   for (auto& [handle, window] : Windows_) ClaimTitle(window);
   return true;
-}
-
-bool TSdlBackend::SetScreenSaverRunning(bool Running) {
-  bool previous = ScreenSaverRunning_;
-  ScreenSaverRunning_ = Running;
-  if (Running) {
-    SDL_DisableScreenSaver();
-  } else {
-    SDL_EnableScreenSaver();
-    SetInputGrab(0);
-  }
-  return previous;
 }

@@ -5,6 +5,10 @@
 //
 // Ending: SIGTERM and SIGINT arrive as a Quit event; SDL's own signal handlers stay off.
 // Without a display the constructor raises EDisplayUnavailable.
+//
+// One class in several files, by job: SdlBackend.cpp (the display, monitors, host window and
+// titles), SdlWindows.cpp, SdlEvents.cpp (input and focus), SdlPresenter.cpp and
+// SdlGrabs.cpp (grabs, cursor, screen-saver flag).
 
 #include <cstdint>
 #include <deque>
@@ -15,6 +19,7 @@
 
 #include "platform/backends/sdl/KeyGate.h"
 #include "platform/backends/sdl/MonitorLayout.h"
+#include "platform/backends/sdl/SdlPresenter.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Backend.h"
 
@@ -36,14 +41,6 @@ class EDisplayUnavailable : public Exception {
  public:
   explicit EDisplayUnavailable(const std::string& reason)
       : Exception("cannot open a display: " + reason) {}
-};
-
-// What the presents have cost, for tests and benchmarks.
-struct TSdlPresentStats {
-  uint64_t Presents = 0;        // presents that handed pixels to SDL
-  uint64_t LastPixels = 0;      // pixels handed to SDL by the latest of them
-  uint64_t TotalPixels = 0;     // pixels handed to SDL by all of them
-  uint64_t RestoredPixels = 0;  // pixels shown again from a window's kept surface on exposure
 };
 
 class TSdlBackend : public TBackend {
@@ -137,6 +134,3 @@ class TSdlBackend : public TBackend {
   uint32_t MonitorEventType_ = 0;
   std::unique_ptr<TMonitorWatch> MonitorWatch_;
 };
-
-// The installed backend's present figures when it is the SDL backend; all zero otherwise.
-TSdlPresentStats SdlPresentStats();

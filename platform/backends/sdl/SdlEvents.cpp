@@ -1,0 +1,197 @@
+// Input: SDL's events translated into the program's, the keyboard's focus and the gate that
+// keeps keys pumped for one window from reaching another.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/backends/sdl/SdlBackend.h"
+#include "platform/backends/sdl/SdlKeyMap.h"
+#include "platform/ui/Utf8.h"
+
+namespace {
+
+// The longest single wait; a longer one is made of several, which changes nothing.
+constexpr int64_t kLongestWaitMs = 60 * 60 * 1000;
+
+TShiftState KeyModifiers(uint16_t mod) {
+  TShiftState shift = 0;
+  if (mod & KMOD_SHIFT) shift |= ssShift;
+  if (mod & KMOD_ALT) shift |= ssAlt;
+  if (mod & KMOD_CTRL) shift |= ssCtrl;
+  return shift;
+}
+
+bool ButtonOf(uint8_t sdlButton, TMouseButton& button, uint32_t& flag) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: button = mbLeft; flag = ssLeft; return true;
+    case SDL_BUTTON_RIGHT: button = mbRight; flag = ssRight; return true;
+    case SDL_BUTTON_MIDDLE: button = mbMiddle; flag = ssMiddle; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// Key events that were pumped, or are still held, while another window had the keyboard
+// belong to that window: the new one never sees them (see TKeyGate).
+void TSdlBackend::MoveFocus(TWindowHandle Window) {
+  if (Window == Focus_) return;
+  Focus_ = Window;
+  DiscardQueuedKeys();
+  KeyGate_.FocusMoved();
+}
+
+void TSdlBackend::DiscardQueuedKeys() {
+  std::erase_if(Pending_, [](const TInputEvent& e) {
+    return e.Kind == TInputKind::KeyDown || e.Kind == TInputKind::KeyUp ||
+           e.Kind == TInputKind::Char;
+  });
+  SDL_PumpEvents();
+  SDL_Event events[64];
+  int count = 0;
+  while ((count = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_KEYDOWN, SDL_TEXTINPUT)) > 0) {
+    for (int i = 0; i < count; ++i) {
+      const SDL_Event& e = events[i];
+      if (e.type == SDL_KEYDOWN)
+        KeyGate_.Discard(TKeyGate::TKind::Down, e.key.keysym.scancode);
+      else if (e.type == SDL_KEYUP)
+        KeyGate_.Discard(TKeyGate::TKind::Up, e.key.keysym.scancode);
+    }
+  }
+}
+
+int64_t TSdlBackend::Now() { return int64_t(SDL_GetTicks64()); }
+
+
+bool TSdlBackend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
+  for (;;) {
+    if (!Pending_.empty()) {
+      Event = Pending_.front();
+      Pending_.pop_front();
+      return true;
+    }
+    int64_t left = Deadline == kNoDeadline ? kLongestWaitMs : Deadline - Now();
+    SDL_Event sdlEvent;
+    int got = left <= 0 ? SDL_PollEvent(&sdlEvent)
+                        : SDL_WaitEventTimeout(&sdlEvent, int(std::min(left, kLongestWaitMs)));
+    if (got != 0) {
+      Translate(sdlEvent);
+    } else if (left <= 0) {
+      return false;
+    }
+  }
+}
+
+TShiftState TSdlBackend::ShiftState() const {
+  return TShiftState(KeyModifiers(uint16_t(SDL_GetModState())) | ButtonsDown_);
+}
+
+void TSdlBackend::Translate(const SDL_Event& Event) {
+  TInputEvent out;
+  switch (Event.type) {
+    case SDL_QUIT:
+      out.Kind = TInputKind::Quit;
+      Push(out);
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      bool down = Event.type == SDL_KEYDOWN;
+      int32_t scancode = Event.key.keysym.scancode;
+      if (!KeyGate_.Admit(down ? TKeyGate::TKind::Down : TKeyGate::TKind::Up, scancode)) return;
+      out.Kind = down ? TInputKind::KeyDown : TInputKind::KeyUp;
+      out.Window = HandleOf(Event.key.windowID);
+      if (out.Window == 0) out.Window = Focus_;
+      out.Key = VirtualKeyOf(Event.key.keysym.sym, scancode);
+      out.Shift = TShiftState(KeyModifiers(Event.key.keysym.mod) | ButtonsDown_);
+      if (out.Window != 0) Push(out);
+      return;
+    }
+    case SDL_TEXTINPUT: {
+      if (!KeyGate_.Admit(TKeyGate::TKind::Text, 0)) return;
+      out.Kind = TInputKind::Char;
+      out.Window = HandleOf(Event.text.windowID);
+      if (out.Window == 0) out.Window = Focus_;
+      if (out.Window == 0) return;
+      for (char32_t code : DecodeUtf8(Event.text.text)) {
+        out.Char = uint32_t(code);
+        Push(out);
+      }
+      return;
+    }
+    case SDL_MOUSEMOTION:
+      out.Kind = TInputKind::MouseMove;
+      out.Window = HandleOf(Event.motion.windowID);
+      out.X = Event.motion.x;
+      out.Y = Event.motion.y;
+      out.Shift = ShiftState();
+      if (out.Window != 0) Push(out);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      uint32_t flag = 0;
+      if (!ButtonOf(Event.button.button, out.Button, flag)) return;
+      bool down = Event.type == SDL_MOUSEBUTTONDOWN;
+      ButtonsDown_ = down ? (ButtonsDown_ | flag) : (ButtonsDown_ & ~flag);
+      out.Kind = down ? TInputKind::MouseDown : TInputKind::MouseUp;
+      out.Window = HandleOf(Event.button.windowID);
+      out.X = Event.button.x;
+      out.Y = Event.button.y;
+      out.Shift = ShiftState();
+      if (down && Event.button.clicks == 2) out.Shift |= ssDouble;
+      if (out.Window != 0) Push(out);
+      return;
+    }
+    case SDL_WINDOWEVENT:
+      TranslateWindowEvent(Event);
+      return;
+    default:
+      // The host window gone: the daemon or the preview's owner is done with the program.
+      // A monitor came, went or moved. A host window's size is its own business.
+      if (MonitorEventType_ != 0 && Event.type == MonitorEventType_) {
+        if (ReadMonitors() && Host_ == nullptr) {
+          out.Kind = TInputKind::DisplayChange;
+          Push(out);
+        }
+        return;
+      }
+      if (Event.type == QuitEventType_ || Event.type == HostEventType_) {
+        out.Kind = TInputKind::Quit;
+        Push(out);
+      }
+      return;
+  }
+}
+
+void TSdlBackend::TranslateWindowEvent(const SDL_Event& Event) {
+  TWindowHandle handle = HandleOf(Event.window.windowID);
+  TWindow* window = Find(handle);
+  if (window == nullptr) return;
+  TInputEvent out;
+  out.Window = handle;
+  switch (Event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      out.Kind = TInputKind::Close;
+      Push(out);
+      return;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (window->Hosted) {
+        out.Kind = TInputKind::DisplayChange;
+        out.Window = 0;
+        Push(out);
+      }
+      return;
+    case SDL_WINDOWEVENT_EXPOSED:
+      // The kept surface answers when it is current; otherwise the window layer repaints.
+      if (window->Surface != nullptr && SDL_GetWindowSurface(window->Sdl) == window->Surface &&
+          window->Surface->w == window->SurfaceWidth &&
+          window->Surface->h == window->SurfaceHeight) {
+        Restore(*window);
+      } else {
+        out.Kind = TInputKind::Expose;
+        Push(out);
+      }
+      return;
+    default:
+      return;
+  }
+}

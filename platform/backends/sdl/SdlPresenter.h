@@ -1,0 +1,16 @@
+#pragma once
+// Presentation: the damaged rectangles of a form's surface copied into SDL's window surface
+// and put on the display, and an exposure answered from the window surface kept since.
+
+#include <cstdint>
+
+// What the presents have cost, for tests and benchmarks.
+struct TSdlPresentStats {
+  uint64_t Presents = 0;        // presents that handed pixels to SDL
+  uint64_t LastPixels = 0;      // pixels handed to SDL by the latest of them
+  uint64_t TotalPixels = 0;     // pixels handed to SDL by all of them
+  uint64_t RestoredPixels = 0;  // pixels shown again from a window's kept surface on exposure
+};
+
+// The installed backend's present figures when it is the SDL backend; all zero otherwise.
+TSdlPresentStats SdlPresentStats();
