@@ -11,7 +11,6 @@
 #include "platform/backends/sdl/X11Monitors.h"
 #include "platform/backends/sdl/QuitSignals.h"
 #include "platform/backends/sdl/X11ErrorFilter.h"
-#include "platform/system/InstanceClaim.h"
 
 namespace {
 
@@ -161,29 +160,9 @@ TWindowHandle TSdlBackend::HandleOf(uint32_t SdlWindowId) const {
   return 0;
 }
 
-// Other instances find the program by its window titles too. The application's claim
-// covers a window of the same title, so that the claim outlives the window.
-void TSdlBackend::ClaimTitle(TWindow& Window) {
-  Window.Claim.reset();
-  const std::string& title = Window.Params.Title;
-  if (!title.empty() && title != ApplicationTitle_) Window.Claim = TInstanceClaim::Claim(title);
-}
+TWindowHandle TSdlBackend::FindWindow(const std::string& Title) { return Titles_.Find(Title); }
 
-TWindowHandle TSdlBackend::FindWindow(const std::string& Title) {
-  for (const auto& [handle, window] : Windows_)
-    if (window.Params.Title == Title) return handle;
-  if (!ApplicationTitle_.empty() && ApplicationTitle_ == Title) return kOtherProcessWindow;
-  return InstanceExists(Title) ? kOtherProcessWindow : 0;
-}
-
-void TSdlBackend::SetApplicationTitle(const std::string& Title) {
-  if (Title == ApplicationTitle_) return;
-  ApplicationTitle_ = Title;
-  ApplicationClaim_.reset();
-  // Windows give up a claim on the new title and take one on the old.
-  for (auto& [handle, window] : Windows_) ClaimTitle(window);
-  if (!Title.empty()) ApplicationClaim_ = TInstanceClaim::Claim(Title);
-}
+void TSdlBackend::SetApplicationTitle(const std::string& Title) { Titles_.SetApplicationTitle(Title); }
 
 void TSdlBackend::UseHostWindow(uint64_t Window) {
   if (HostEventType_ == 0) HostEventType_ = SDL_RegisterEvents(1);
@@ -194,15 +173,5 @@ void TSdlBackend::UseHostWindow(uint64_t Window) {
 }
 
 bool TSdlBackend::ClaimApplicationTitle(const std::string& Title) {
-  if (Title == ApplicationTitle_) return ApplicationClaim_ != nullptr || !InstanceExists(Title);
-  for (const auto& [handle, window] : Windows_)
-    if (window.Params.Title == Title) return false;
-  // The claim is the test: the kernel lets only one socket have the name. A claim that
-  // failed while nobody holds the title (no socket to be had) does not keep the program out.
-  std::unique_ptr<TInstanceClaim> claim = TInstanceClaim::Claim(Title);
-  if (claim == nullptr && InstanceExists(Title)) return false;
-  ApplicationTitle_ = Title;
-  ApplicationClaim_ = std::move(claim);
-  for (auto& [handle, window] : Windows_) ClaimTitle(window);
-  return true;
+  return Titles_.ClaimApplicationTitle(Title);
 }

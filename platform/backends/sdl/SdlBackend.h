@@ -21,6 +21,7 @@
 #include "platform/backends/sdl/MonitorLayout.h"
 #include "platform/backends/sdl/SdlPresenter.h"
 #include "platform/core/Exceptions.h"
+#include "platform/system/TitleClaims.h"
 #include "platform/ui/Backend.h"
 
 struct SDL_Window;
@@ -28,7 +29,6 @@ struct SDL_Surface;
 union SDL_Event;
 class THostWindow;
 class TMonitorWatch;
-class TInstanceClaim;
 class TQuitSignals;
 
 // Registers "sdl" with the backend registry.
@@ -83,7 +83,7 @@ class TSdlBackend : public TBackend {
 
   // FindWindow's answer when the title belongs to a program rather than to a window here:
   // another running instance, or this program's own application title.
-  static constexpr TWindowHandle kOtherProcessWindow = 0xFFFFFFFFu;
+  static constexpr TWindowHandle kOtherProcessWindow = TTitleClaims::kOtherProcess;
 
  private:
   struct TWindow {
@@ -94,7 +94,6 @@ class TSdlBackend : public TBackend {
     SDL_Surface* Surface = nullptr;
     int32_t SurfaceWidth = 0;
     int32_t SurfaceHeight = 0;
-    std::unique_ptr<TInstanceClaim> Claim;
     bool Hosted = false;  // drawn into the host window, which belongs to another program
   };
 
@@ -105,7 +104,6 @@ class TSdlBackend : public TBackend {
   TWindowHandle HandleOf(uint32_t SdlWindowId) const;
   void ApplyPlacement(TWindow& Window, const TWindowParams& Params);
   void ShowAndFocus(TWindowHandle Handle, TWindow& Window);
-  void ClaimTitle(TWindow& Window);
   void MoveFocus(TWindowHandle Window);
   void DiscardQueuedKeys();
   void ApplyStayOnTop(TWindowHandle Handle, TWindow& Window);
@@ -122,8 +120,7 @@ class TSdlBackend : public TBackend {
   bool ScreenSaverRunning_ = false;
   uint32_t QuitEventType_ = 0;
   uint32_t ButtonsDown_ = 0;  // ssLeft | ssRight | ssMiddle
-  std::string ApplicationTitle_;
-  std::unique_ptr<TInstanceClaim> ApplicationClaim_;
+  TTitleClaims Titles_;
   std::deque<TInputEvent> Pending_;
   TKeyGate KeyGate_;
   TSdlPresentStats Stats_;

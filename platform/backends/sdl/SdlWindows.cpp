@@ -6,7 +6,6 @@
 
 #include "platform/backends/sdl/HostWindow.h"
 #include "platform/backends/sdl/SdlBackend.h"
-#include "platform/system/InstanceClaim.h"
 
 namespace {
 
@@ -28,6 +27,7 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
     window.Sdl = sdl;
     window.Params = Params;
     window.Hosted = true;
+    Titles_.SetWindowTitle(handle, Params.Title, false);
     FollowHostWindowSize(sdl);
     return handle;
   }
@@ -43,7 +43,7 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
   window.Sdl = sdl;
   window.Params = Params;
   window.Params.Visible = false;
-  ClaimTitle(window);
+  Titles_.SetWindowTitle(handle, Params.Title);
   ApplyPlacement(window, Params);
   if (Params.Visible) {
     window.Params.Visible = true;
@@ -57,11 +57,11 @@ void TSdlBackend::UpdateWindow(TWindowHandle Window, const TWindowParams& Params
   if (window == nullptr) return;
   TWindowParams old = window->Params;
   window->Params = Params;
+  Titles_.SetWindowTitle(Window, Params.Title, !window->Hosted);
   // The host's title, place, size and visibility are its owner's.
   if (window->Hosted) return;
   if (Params.Title != old.Title) {
     SDL_SetWindowTitle(window->Sdl, Params.Title.c_str());
-    ClaimTitle(*window);
   }
   if (Params.Border != old.Border)
     SDL_SetWindowBordered(window->Sdl, Params.Border == TWindowBorder::None ? SDL_FALSE : SDL_TRUE);
@@ -110,6 +110,7 @@ void TSdlBackend::DestroyWindow(TWindowHandle Window) {
   if (Focus_ == Window) MoveFocus(0);
   SDL_DestroyWindow(window->Sdl);
   Windows_.erase(Window);
+  Titles_.ForgetWindow(Window);
 }
 
 void TSdlBackend::RaiseWindow(TWindowHandle Window) {

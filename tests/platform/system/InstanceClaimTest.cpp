@@ -1,53 +1,11 @@
 #include "platform/system/InstanceClaim.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
-
+#include "tests/platform/system/ClaimingChild.h"
 #include "tests/platform/system/SettingsTestSupport.h"
 
 namespace {
-
-// Titles of our own, so a saver running on this machine or a parallel test run never meets them.
-std::string TestTitle(const char* what) {
-  return std::string("Tolvan test ") + what + " " + std::to_string(getpid());
-}
-
-// A child process that claims the title, reports, and waits to be killed.
-class TClaimingChild {
- public:
-  explicit TClaimingChild(const std::string& title) {
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    Pid_ = fork();
-    if (Pid_ == 0) {
-      close(ready[0]);
-      auto claim = TInstanceClaim::Claim(title);
-      char answer = claim ? 'y' : 'n';
-      [[maybe_unused]] auto written = write(ready[1], &answer, 1);
-      for (;;) pause();
-    }
-    close(ready[1]);
-    char answer = 0;
-    Claimed_ = read(ready[0], &answer, 1) == 1 && answer == 'y';
-    close(ready[0]);
-  }
-  ~TClaimingChild() { Kill(); }
-
-  bool Claimed() const { return Claimed_; }
-  void Kill() {
-    if (Pid_ <= 0) return;
-    kill(Pid_, SIGKILL);
-    waitpid(Pid_, nullptr, 0);
-    Pid_ = -1;
-  }
-
- private:
-  pid_t Pid_ = -1;
-  bool Claimed_ = false;
-};
 
 TEST(InstanceClaimTest, AnotherProcessIsFoundUntilItIsKilled) {
   const std::string title = TestTitle("kill");
