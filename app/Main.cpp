@@ -5,13 +5,9 @@
 #include <exception>
 
 #include "app/Program.h"
-#include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/core/ProgramVersion.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Runtime.h"
-#ifdef TOLVAN_HAVE_SDL
-#include "platform/backends/sdl/SdlBackend.h"
-#endif
 
 int main(int argc, char** argv) {
   if (PrintVersionIfAsked(argc, argv, "tolvan-saver")) return 0;
@@ -19,13 +15,6 @@ int main(int argc, char** argv) {
   // The preview switch and unknown switches show nothing: end before a display is needed,
   // so that they end with 0 also where there is none.
   if (!CommandLineShowsAWindow()) return 0;
-  RegisterHeadlessBackend();
-#ifdef TOLVAN_HAVE_SDL
-  RegisterSdlBackend();
-  Application.SetDefaultBackend("sdl");
-#else
-  Application.SetDefaultBackend("headless");
-#endif
   try {
     int code = RunProgram();
     // The windows and their sprites go now, while every unit's own objects still exist: the

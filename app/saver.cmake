@@ -11,11 +11,7 @@ tolvan_embed_resources(TARGET tolvan_app NAME about_forms FILES ${TOLVAN_ROOT}/r
 
 if(TARGET tolvan_headless AND TARGET tolvan_toolkit)
   add_executable(tolvan-saver ${CMAKE_CURRENT_SOURCE_DIR}/Main.cpp)
-  target_link_libraries(tolvan-saver PRIVATE tolvan_app tolvan_headless)
-  if(TARGET tolvan_sdl)
-    target_link_libraries(tolvan-saver PRIVATE tolvan_sdl)
-    target_compile_definitions(tolvan-saver PRIVATE TOLVAN_HAVE_SDL)
-  endif()
+  target_link_libraries(tolvan-saver PRIVATE tolvan_app tolvan_backends)
   tolvan_warnings(tolvan-saver)
 endif()
 

@@ -21,9 +21,6 @@
 #include "platform/core/ProgramVersion.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Runtime.h"
-#ifdef TOLVAN_HAVE_SDL
-#include "platform/backends/sdl/SdlBackend.h"
-#endif
 
 namespace {
 
@@ -99,13 +96,6 @@ int Render(const TRenderOptions& Options) {
 }
 
 int RunOnDisplay() {
-  RegisterHeadlessBackend();
-#ifdef TOLVAN_HAVE_SDL
-  RegisterSdlBackend();
-  Application.SetDefaultBackend("sdl");
-#else
-  Application.SetDefaultBackend("headless");
-#endif
   Application.Initialize();
   Application.SetTitle(kTitle);
   Application.CreateForm(frmBallRoom);

@@ -15,7 +15,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-  if (CurrentBackend() == nullptr) SelectBackend(ChosenBackendName(DefaultBackend_));
+  if (CurrentBackend() == nullptr) SelectBackend(ChosenBackendName(PreferredBackendName()));
   if (!Title_.empty()) CurrentBackend()->SetApplicationTitle(Title_);
 }
 

@@ -24,10 +24,9 @@ class TApplication : public TComponent {
 
   const char* ClassName() const override { return "TApplication"; }
 
-  // Selects the backend when none is installed yet: $TOLVAN_BACKEND, else the program's
-  // default (SetDefaultBackend, "sdl" at first).
+  // Selects the backend when none is installed yet: $TOLVAN_BACKEND, else the most
+  // preferred one registered.
   void Initialize();
-  void SetDefaultBackend(std::string Name) { DefaultBackend_ = std::move(Name); }
 
   // Other instances find the program by its title (FindWindow), even without a window.
   const std::string& Title() const { return Title_; }
@@ -126,7 +125,6 @@ class TApplication : public TComponent {
   void Guarded(TObject* Sender, F&& Action);
 
   std::string Title_;
-  std::string DefaultBackend_ = "sdl";
   TForm* MainForm_ = nullptr;
   bool Terminated_ = false;
   bool ScreenSaverRunning_ = false;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/BackendHolder.h"
@@ -13,11 +14,20 @@ std::map<std::string, TBackendFactory>& Factories() {
   return factories;
 }
 
+// The names in the order they were first registered: the order of preference.
+std::vector<std::string>& Preference() {
+  static std::vector<std::string> names;
+  return names;
+}
+
 }  // namespace
 
 void RegisterBackend(const std::string& name, TBackendFactory factory) {
+  if (Factories().count(name) == 0) Preference().push_back(name);
   Factories()[name] = std::move(factory);
 }
+
+std::string PreferredBackendName() { return Preference().empty() ? std::string() : Preference().front(); }
 
 bool IsBackendRegistered(const std::string& name) { return Factories().count(name) != 0; }
 
@@ -28,6 +38,7 @@ std::string ChosenBackendName(const std::string& programDefault) {
 }
 
 void SelectBackend(const std::string& name) {
+  if (name.empty()) throw Exception("No backend is registered");
   auto it = Factories().find(name);
   if (it == Factories().end()) throw Exception("Unknown backend: " + name);
   InstallBackend(it->second());

@@ -142,17 +142,20 @@ class TBackend {
   virtual void SetInputGrab(TWindowHandle window) = 0;
 };
 
-// Backends known to the program, by name. A program registers the ones it links (for
-// instance RegisterHeadlessBackend and RegisterSdlBackend) before Application.Initialize.
+// Backends known to the program, by name. A program that links tolvan_backends has every
+// backend of the build registered before main, the most preferred first; tests register
+// the ones they use. Registering a name again replaces its factory but not its place.
 using TBackendFactory = std::function<std::unique_ptr<TBackend>()>;
 void RegisterBackend(const std::string& name, TBackendFactory factory);
 bool IsBackendRegistered(const std::string& name);
+// The first backend registered, or "" when there is none.
+std::string PreferredBackendName();
 
 // $TOLVAN_BACKEND when it is set and not empty, otherwise programDefault.
 std::string ChosenBackendName(const std::string& programDefault);
 
 // Creates the named backend and installs it. Raises Exception "Unknown backend: <name>"
-// when no backend of that name is registered.
+// when no backend of that name is registered, "No backend is registered" for "".
 void SelectBackend(const std::string& name);
 
 // Installs a backend made elsewhere (the headless test world does this); nullptr removes

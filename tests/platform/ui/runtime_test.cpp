@@ -54,18 +54,32 @@ TEST(UiRuntime, UpCaseChangesOnlyAsciiLetters) {
   for (auto [in, out] : cases) EXPECT_EQ(UpCase(in), out) << int(static_cast<unsigned char>(in));
 }
 
-TEST(UiRuntime, TheBackendIsChosenByNameFromTheEnvironmentOrTheProgram) {
+TEST(UiRuntime, TheBackendIsChosenFromTheEnvironmentElseTheFirstRegistered) {
+  EXPECT_THROW(SelectBackend(PreferredBackendName()), Exception) << "nothing registered yet";
+  // Two backends told apart by their screens; the first registered is the preferred one,
+  // and registering it again keeps its place.
+  auto small = [] { return std::make_unique<THeadlessBackend>(320, 200); };
+  RegisterBackend("small", small);
   RegisterHeadlessBackend();
+  RegisterBackend("small", small);
   EXPECT_TRUE(IsBackendRegistered("headless"));
+  EXPECT_EQ(PreferredBackendName(), "small");
   EXPECT_THROW(SelectBackend("nonesuch"), Exception);
   unsetenv("TOLVAN_BACKEND");
   EXPECT_EQ(ChosenBackendName("sdl"), "sdl");
+  Application.Reset();
+  Application.Initialize();
+  ASSERT_NE(CurrentBackend(), nullptr);
+  EXPECT_EQ(CurrentBackend()->ScreenSize().Width, 320);
+  InstallBackend(nullptr);
+
   setenv("TOLVAN_BACKEND", "headless", 1);
   EXPECT_EQ(ChosenBackendName("sdl"), "headless");
   Application.Reset();
   Application.Initialize();
   ASSERT_NE(CurrentBackend(), nullptr);
   EXPECT_STREQ(CurrentBackend()->Name(), "headless");
+  EXPECT_NE(CurrentBackend()->ScreenSize().Width, 320);
   Application.SetTitle("Tolvan Hallbrook Screen Saver");
   EXPECT_NE(FindWindow(nullptr, "Tolvan Hallbrook Screen Saver"), 0u);
   unsetenv("TOLVAN_BACKEND");
