@@ -50,26 +50,46 @@ bool TApplication::HandleMessage(int64_t Deadline) {
   TBackend* backend = CurrentBackend();
   if (backend == nullptr) return false;
   for (;;) {
-    bool served = false;
-    if (ServeInput() || ServePaint() || ServeTimer()) served = true;
-    if (!served) {
-      int64_t now = backend->Now();
-      if (now >= Deadline) return false;
-      int64_t wake = std::min(Deadline, NextTimerDue().value_or(kNoDeadline));
-      TInputEvent event;
-      if (backend->WaitEvent(event, wake)) {
-        Dispatch(event);
-        served = true;
-      } else if (wake == kNoDeadline) {
-        return false;  // a backend that cannot wait for ever
-      }
-    }
-    if (served) {
-      FreeReleased();
+    if (ServeReady()) {
       PresentAll();
       return true;
     }
+    int64_t now = backend->Now();
+    if (now >= Deadline) return false;
+    int64_t wake = std::min(Deadline, NextTimerDue().value_or(kNoDeadline));
+    TInputEvent event;
+    if (backend->WaitEvent(event, wake)) {
+      Dispatch(event);
+      FreeReleased();
+      if (!LoopMayEnd()) ServeReady();
+      PresentAll();
+      return true;
+    }
+    if (wake == kNoDeadline) return false;  // a backend that cannot wait for ever
   }
+}
+
+// Serving one message per call and presenting after each cost a look at the input and a
+// present per timer tick; a wake-up now serves everything that is ready and presents once.
+// The order stays that of one message at a time (input first, then painting, then the
+// ticks due, input and painting looked at again after each tick), and the batch ends as
+// soon as a message loop would stop: the program terminating, or the top modal form given
+// its result.
+bool TApplication::ServeReady() {
+  const int64_t now = Now();
+  bool served = false;
+  while (ServeInput() || ServePaint() || ServeTimer(now)) {
+    FreeReleased();
+    served = true;
+    if (LoopMayEnd()) break;
+  }
+  return served;
+}
+
+bool TApplication::LoopMayEnd() const {
+  if (Terminated_) return true;
+  TForm* modal = ModalForm();
+  return modal != nullptr && modal->ModalResult() != mrNone;
 }
 
 bool TApplication::ServeInput() {
@@ -90,12 +110,12 @@ bool TApplication::ServePaint() {
   return false;
 }
 
-bool TApplication::ServeTimer() {
-  int64_t now = Now();
-  std::shared_ptr<TTimerSlot> slot = Timers_->NextDueSlot(now);
+// Ticks due by DueBy only: under a real clock a slow tick must not keep the batch going.
+bool TApplication::ServeTimer(int64_t DueBy) {
+  std::shared_ptr<TTimerSlot> slot = Timers_->NextDueSlot(DueBy);
   if (!slot) return false;
   // The next tick counts from this one, so a late tick is not made up for.
-  slot->Due = now + slot->Interval;
+  slot->Due = Now() + slot->Interval;
   slot->Ticking = true;
   TTimer* timer = slot->Timer;
   if (timer != nullptr) Guarded(timer, [timer] { timer->Timer(); });

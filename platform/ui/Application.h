@@ -1,7 +1,8 @@
 #pragma once
 // The application object: the program's forms, its title, the message loop and the
 // application-wide error handling. Everything runs on one thread; input, paint and timer
-// messages are served one at a time, input first, then painting, then timer ticks.
+// messages are served in that order of priority, all that are ready at a wake-up, and the
+// forms present once after them.
 
 #include <cstdint>
 #include <exception>
@@ -58,7 +59,8 @@ class TApplication : public TComponent {
 
   // Serves every message that is due now, without waiting.
   void ProcessMessages();
-  // Serves one message, waiting until Deadline for one. False when Deadline came first.
+  // Waits until Deadline for a message, then serves every message ready by then and
+  // presents. False when Deadline came first.
   bool HandleMessage(int64_t Deadline = kNoDeadline);
 
   // A modal box with Text, an icon chosen by Flags (MB_ICONINFORMATION, MB_ICONWARNING,
@@ -115,9 +117,11 @@ class TApplication : public TComponent {
   bool FormDialogKey(TForm& Form, uint16_t Key, TShiftState Shift);
   bool FormDialogChar(TForm& Form, char Char);
 
+  bool ServeReady();
+  bool LoopMayEnd() const;
   bool ServeInput();
   bool ServePaint();
-  bool ServeTimer();
+  bool ServeTimer(int64_t DueBy);
   void Dispatch(const TInputEvent& Event);
   void PresentAll();
   void FreeReleased();
