@@ -29,6 +29,7 @@ void FollowHostWindowSize(SDL_Window* Window) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   XSelectInput(info.info.x11.display, info.info.x11.window, StructureNotifyMask);
+  XFlush(info.info.x11.display);
 }
 
 THostWindow::THostWindow(uint64_t Window, std::function<void()> OnDestroyed)

@@ -55,12 +55,14 @@ std::string NoDisplayReason(const std::string& sdlReason) {
 }
 
 // Turns a call from another thread (a signal's watcher, an X watcher) into an SDL event of
-// this type: SDL_PushEvent is thread-safe and wakes a waiting SDL_WaitEventTimeout.
-std::function<void()> PostsEvent(uint32_t type) {
-  return [type] {
+// this type: SDL_PushEvent is thread-safe and wakes a waiting SDL_WaitEventTimeout, and the
+// wake-up ends the program's own wait.
+std::function<void()> PostsEvent(uint32_t type, TEventWait& wait) {
+  return [type, &wait] {
     SDL_Event event{};
     event.type = type;
     SDL_PushEvent(&event);
+    wait.Wake();
   };
 }
 
@@ -86,12 +88,12 @@ TSdlBackend::TSdlBackend() {
     InstallX11ErrorFilter();
     InstallDisplayLossExit();
     MonitorEventType_ = SDL_RegisterEvents(1);
-    MonitorWatch_ = std::make_unique<TMonitorWatch>(PostsEvent(MonitorEventType_));
+    MonitorWatch_ = std::make_unique<TMonitorWatch>(PostsEvent(MonitorEventType_, Wait_));
   }
   ReadMonitors();
   SDL_StartTextInput();
   QuitEventType_ = SDL_RegisterEvents(1);
-  Signals_ = std::make_unique<TQuitSignals>(PostsEvent(QuitEventType_));
+  Signals_ = std::make_unique<TQuitSignals>(PostsEvent(QuitEventType_, Wait_));
 }
 
 TSdlBackend::~TSdlBackend() {
@@ -166,7 +168,7 @@ void TSdlBackend::SetApplicationTitle(const std::string& Title) { Titles_.SetApp
 
 void TSdlBackend::UseHostWindow(uint64_t Window) {
   if (HostEventType_ == 0) HostEventType_ = SDL_RegisterEvents(1);
-  Host_ = std::make_unique<THostWindow>(Window, PostsEvent(HostEventType_));
+  Host_ = std::make_unique<THostWindow>(Window, PostsEvent(HostEventType_, Wait_));
   // Drawing races the window's end: what the server says about it once it is gone is
   // expected, and the end follows.
   IgnoreX11ErrorsAbout(Host_->Window());

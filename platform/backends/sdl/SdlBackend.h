@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/sdl/EventWait.h"
 #include "platform/backends/sdl/KeyGate.h"
 #include "platform/backends/sdl/MonitorLayout.h"
 #include "platform/backends/sdl/SdlPresenter.h"
@@ -107,6 +108,8 @@ class TSdlBackend : public TBackend {
   void MoveFocus(TWindowHandle Window);
   void DiscardQueuedKeys();
   void ApplyStayOnTop(TWindowHandle Handle, TWindow& Window);
+  bool WaitSdlEvent(TInputEvent& Event, int64_t Deadline);
+  void Pump();
   void Translate(const SDL_Event& Event);
   void TranslateWindowEvent(const SDL_Event& Event);
   void Restore(TWindow& Window);
@@ -122,6 +125,9 @@ class TSdlBackend : public TBackend {
   uint32_t ButtonsDown_ = 0;  // ssLeft | ssRight | ssMiddle
   TTitleClaims Titles_;
   std::deque<TInputEvent> Pending_;
+  TEventWait Wait_;
+  int64_t LastPump_ = 0;
+  int64_t LastLook_ = -1;  // when the connection was last polled
   TKeyGate KeyGate_;
   TSdlPresentStats Stats_;
   std::unique_ptr<TQuitSignals> Signals_;

@@ -13,6 +13,10 @@ namespace {
 // The longest single wait; a longer one is made of several, which changes nothing.
 constexpr int64_t kLongestWaitMs = 60 * 60 * 1000;
 
+// SDL's pump does more than read the connection: while the screen saver is off it tells the
+// X server every 30 seconds that the user is there. A quiet program pumps at least this often.
+constexpr int64_t kLongestQuietMs = 10 * 1000;
+
 TShiftState KeyModifiers(uint16_t mod) {
   TShiftState shift = 0;
   if (mod & KMOD_SHIFT) shift |= ssShift;
@@ -63,7 +67,47 @@ void TSdlBackend::DiscardQueuedKeys() {
 int64_t TSdlBackend::Now() { return int64_t(SDL_GetTicks64()); }
 
 
+// SDL reads the X connection in its pump, and the pump runs in every SDL_PollEvent and
+// before every SDL wait. Here it runs only when the connection has something (or Xlib holds
+// events already), and the program sleeps in one poll until then.
 bool TSdlBackend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
+  if (!Wait_.Attached()) return WaitSdlEvent(Event, Deadline);
+  for (;;) {
+    if (!Pending_.empty()) {
+      Event = Pending_.front();
+      Pending_.pop_front();
+      return true;
+    }
+    SDL_Event sdlEvent;
+    if (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      Translate(sdlEvent);
+      continue;
+    }
+    if (Wait_.EventsQueued() || Now() - LastPump_ >= kLongestQuietMs) {
+      Pump();
+      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) continue;
+    }
+    int64_t left = Deadline == kNoDeadline ? kLongestQuietMs : Deadline - Now();
+    // A look at the connection in this very millisecond found nothing; a batch of messages
+    // asks several times, and a poll each time would find nothing new.
+    if (left <= 0 && Now() == LastLook_) return false;
+    bool readable = Wait_.Wait(int(std::clamp<int64_t>(left, 0, kLongestQuietMs)));
+    LastLook_ = Now();
+    if (readable) {
+      Pump();
+      continue;
+    }
+    if (Deadline != kNoDeadline && LastLook_ >= Deadline) return false;
+  }
+}
+
+void TSdlBackend::Pump() {
+  SDL_PumpEvents();
+  LastPump_ = Now();
+}
+
+// Without the X connection at hand (no window yet, or another video driver).
+bool TSdlBackend::WaitSdlEvent(TInputEvent& Event, int64_t Deadline) {
   for (;;) {
     if (!Pending_.empty()) {
       Event = Pending_.front();

@@ -29,6 +29,7 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
     window.Hosted = true;
     Titles_.SetWindowTitle(handle, Params.Title, false);
     FollowHostWindowSize(sdl);
+    if (!Wait_.Attached()) Wait_.Attach(sdl);
     return handle;
   }
   const TRect& b = Params.ClientBounds;
@@ -44,6 +45,7 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
   window.Params = Params;
   window.Params.Visible = false;
   Titles_.SetWindowTitle(handle, Params.Title);
+  if (!Wait_.Attached()) Wait_.Attach(sdl);
   ApplyPlacement(window, Params);
   if (Params.Visible) {
     window.Params.Visible = true;
