@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/HostWindow.h"
 
+#include "platform/backends/sdl/X11EventThread.h"
+
 #include "platform/core/Exceptions.h"
 
 #ifdef TOLVAN_SDL_HAS_XLIB
@@ -7,16 +9,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <string>
 
 namespace {
-
-Display* X(void* display) { return static_cast<Display*>(display); }
 
 // Errors on this connection can only be about the watched window, which may go at any
 // moment; its DestroyNotify says so in order.
@@ -49,45 +45,23 @@ THostWindow::THostWindow(uint64_t Window, std::function<void()> OnDestroyed)
   }
   Width_ = attributes.width;
   Height_ = attributes.height;
-  if (pipe2(StopPipe_, O_CLOEXEC) != 0) {
-    XCloseDisplay(display);
-    throw Exception("cannot make a pipe");
-  }
-  Display_ = display;
-  Watcher_ = std::thread([this] { Watch(); });
+  Watcher_ = std::make_unique<TX11EventThread>(display, [this](void* event) { return Handle(event); });
 }
 
-THostWindow::~THostWindow() {
-  char stop = 'q';
-  while (write(StopPipe_[1], &stop, 1) < 0 && errno == EINTR) {
-  }
-  Watcher_.join();
-  XCloseDisplay(X(Display_));
-  close(StopPipe_[0]);
-  close(StopPipe_[1]);
-}
+THostWindow::~THostWindow() = default;
 
-void THostWindow::Watch() {
-  Display* display = X(Display_);
-  pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {StopPipe_[0], POLLIN, 0}};
-  for (;;) {
-    // A lost connection ends the process inside XPending (the display-loss handler).
-    while (XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type == DestroyNotify && event.xdestroywindow.window == ::Window(Window_)) {
-        OnDestroyed_();
-        return;
-      }
-      if (event.type == ConfigureNotify && event.xconfigure.window == ::Window(Window_) &&
-          (event.xconfigure.width != Width_ || event.xconfigure.height != Height_)) {
-        Width_ = event.xconfigure.width;
-        Height_ = event.xconfigure.height;
-      }
-    }
-    if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
-    if (fds[1].revents != 0) return;
+bool THostWindow::Handle(void* Event) {
+  const XEvent& event = *static_cast<XEvent*>(Event);
+  if (event.type == DestroyNotify && event.xdestroywindow.window == ::Window(Window_)) {
+    OnDestroyed_();
+    return false;
   }
+  if (event.type == ConfigureNotify && event.xconfigure.window == ::Window(Window_) &&
+      (event.xconfigure.width != Width_ || event.xconfigure.height != Height_)) {
+    Width_ = event.xconfigure.width;
+    Height_ = event.xconfigure.height;
+  }
+  return true;
 }
 
 #else
@@ -98,6 +72,5 @@ THostWindow::THostWindow(uint64_t, std::function<void()>) {
   throw Exception("drawing into another program's window needs X11, which this build lacks");
 }
 THostWindow::~THostWindow() = default;
-void THostWindow::Watch() {}
 
 #endif

@@ -2,16 +2,17 @@
 // A window of another program that the saver draws into: a screen-saver daemon's window, a
 // settings dialog's preview, or the root window. SDL draws into it (SDL_CreateWindowFrom)
 // but does not notice when it goes, so the window is watched here, over an X connection of
-// its own on a thread of its own: its size until SDL draws into it, and its destruction.
+// its own read by a thread of its own: its size until SDL draws into it, and its destruction.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <thread>
+#include <memory>
 
 #include "platform/ui/Backend.h"
 
 struct SDL_Window;
+class TX11EventThread;
 
 // Makes SDL follow the size of a host window it draws into (SDL_CreateWindowFrom selects no
 // events on it): SDL then reports its resizes and sizes the window surface to match.
@@ -31,13 +32,11 @@ class THostWindow {
   TScreenSize Size() const { return {Width_.load(), Height_.load()}; }
 
  private:
-  void Watch();
+  bool Handle(void* Event);
 
   uint64_t Window_ = 0;
-  void* Display_ = nullptr;  // Xlib's Display, kept out of this header
   std::atomic<int32_t> Width_{0};
   std::atomic<int32_t> Height_{0};
   std::function<void()> OnDestroyed_;
-  int StopPipe_[2] = {-1, -1};
-  std::thread Watcher_;
+  std::unique_ptr<TX11EventThread> Watcher_;
 };

@@ -1,10 +1,12 @@
 #pragma once
 // Tells when the X server's monitors change (one added, removed, moved, or the screen
 // resized). SDL says nothing of it on X11, so RandR's notifications are read here, over a
-// connection of its own on a thread of its own.
+// connection of its own read by a thread of its own.
 
 #include <functional>
-#include <thread>
+#include <memory>
+
+class TX11EventThread;
 
 class TMonitorWatch {
  public:
@@ -16,11 +18,11 @@ class TMonitorWatch {
   TMonitorWatch& operator=(const TMonitorWatch&) = delete;
 
  private:
-  void Watch();
+  bool Handle(void* Event);
+  void Drained();
 
-  void* Display_ = nullptr;  // Xlib's Display, kept out of this header
   int EventBase_ = 0;
+  bool Changed_ = false;  // on the watcher's thread only
   std::function<void()> OnChange_;
-  int StopPipe_[2] = {-1, -1};
-  std::thread Watcher_;
+  std::unique_ptr<TX11EventThread> Watcher_;
 };
