@@ -65,19 +65,30 @@ else
   done
 fi
 
-# 6. The real program under Xvfb at 1920 x 1080 for 30 seconds: CPU per second, no bar.
+# 6. The real program under Xvfb, medians of 3 runs of 15 seconds: CPU of the program (bar
+# 0.3 % of a core at 1920 x 1080 and 3840 x 2160) and of the X server, the program's peak
+# resident memory (bars at 3840 x 2160 and 7680 x 4320) and its wake-ups per second.
 saver="$build/app/tolvan-saver"
+xvfb_pending() {  # SIZE REASON
+  local cpu_bar=none rss_bar=none
+  case "$1" in 1920x1080 | 3840x2160) cpu_bar="<=0.003s/s" ;; esac
+  case "$1" in 3840x2160) rss_bar="<=110MB" ;; 7680x4320) rss_bar="<=380MB" ;; esac
+  pending "xvfb_cpu_program_$1" s/s "$cpu_bar" "$2"
+  pending "xvfb_cpu_xserver_$1" s/s none "$2"
+  pending "xvfb_peak_rss_$1" MB "$rss_bar" "$2"
+  pending "xvfb_wakeups_$1" 1/s none "$2"
+}
+xvfb_sizes="1920x1080 3840x2160 7680x4320"
 if ! command -v Xvfb >/dev/null; then
-  pending xvfb_cpu_program s/s none "Xvfb is not installed"
-  pending xvfb_cpu_xserver s/s none "Xvfb is not installed"
+  for size in $xvfb_sizes; do xvfb_pending "$size" "Xvfb is not installed"; done
 elif ! built tolvan-saver || ! ldd "$saver" | grep libSDL2 >/dev/null; then
-  pending xvfb_cpu_program s/s none "no tolvan-saver with the SDL backend"
-  pending xvfb_cpu_xserver s/s none "no tolvan-saver with the SDL backend"
+  for size in $xvfb_sizes; do xvfb_pending "$size" "no tolvan-saver with the SDL backend"; done
 else
-  echo "note: the real program under Xvfb at 1920x1080 for 30 s"
-  run_figures "$root/scripts/xvfb-cpu" "$saver" 30 1920x1080
-  grep -q '^xvfb_cpu_program ' "$summary" ||
-    { pending xvfb_cpu_program s/s none "the Xvfb run failed"; pending xvfb_cpu_xserver s/s none "the Xvfb run failed"; }
+  for size in $xvfb_sizes; do
+    echo "note: the real program under Xvfb at $size, 3 runs of 15 s"
+    run_figures "$root/scripts/xvfb-cpu" "$saver" 15 "$size" 3
+    grep -q "^xvfb_cpu_program_$size " "$summary" || xvfb_pending "$size" "the Xvfb run failed"
+  done
 fi
 
 # Memory drift of the release build: resident memory after virtual hour 24 against hour 1.
