@@ -172,6 +172,9 @@ void TSdlBackend::UseHostWindow(uint64_t Window) {
   // Drawing races the window's end: what the server says about it once it is gone is
   // expected, and the end follows.
   IgnoreX11ErrorsAbout(Host_->Window());
+  // The host's size is the screen now and the monitors no longer matter: one X watcher
+  // thread is enough.
+  MonitorWatch_.reset();
 }
 
 bool TSdlBackend::ClaimApplicationTitle(const std::string& Title) {
