@@ -306,3 +306,51 @@ TEST_F(UiTest, ScriptedWaitingEndsAtTheTimeLimit) {
   EXPECT_EQ(World.Now(), 0);  // nothing to wait for: the loop gave up at once
   EXPECT_TRUE(Application.Terminated());
 }
+
+namespace {
+
+// A form whose timers, all of one interval, each draw a pixel of their own straight onto the
+// window and note their name; one of them may end the program.
+class TTickingForm : public TForm {
+ public:
+  explicit TTickingForm(TComponent* owner) : TForm(owner) {
+    SetBorderStyle(bsNone);
+    SetBounds(0, 0, 40, 10);
+    Window = AcquireWindowCanvas();
+    for (const char* name : {"a", "b", "c"}) {
+      auto* timer = new TTimer(this);
+      timer->SetInterval(100);
+      int32_t x = int32_t(Timers.size());
+      timer->OnTimer = [this, name, x](TObject*) {
+        Ticked.push_back(name);
+        Window->SetPixels(x, 0, clRed);
+        if (TerminateOn == name) Application.Terminate();
+      };
+      Timers.push_back(timer);
+    }
+  }
+  ~TTickingForm() override { ReleaseWindowCanvas(Window); }
+  TCanvas* Window;
+  std::vector<TTimer*> Timers;
+  std::vector<std::string> Ticked;
+  std::string TerminateOn;
+};
+
+}  // namespace
+
+TEST_F(UiTest, TimersDueTogetherTickInStartOrderAndThePicturesArePresentedOnce) {
+  auto* form = new TTickingForm(&Application);
+  form->Show();
+  World.RunUntil(10);
+  const int presents = World.Backend().Window(form->Handle())->PresentCount;
+  World.RunUntil(100);
+  EXPECT_EQ(form->Ticked, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(World.Backend().Window(form->Handle())->PresentCount, presents + 1);
+  for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(World.WindowPixel(*form, x, 0), clRed) << x;
+
+  // A tick that ends the program ends the wake-up too: the ticks after it wait.
+  form->Ticked.clear();
+  form->TerminateOn = "b";
+  World.RunUntil(200);
+  EXPECT_EQ(form->Ticked, (std::vector<std::string>{"a", "b"}));
+}
