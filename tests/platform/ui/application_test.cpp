@@ -338,7 +338,7 @@ class TTickingForm : public TForm {
 
 }  // namespace
 
-TEST_F(UiTest, TimersDueTogetherTickInStartOrderAndThePicturesArePresentedOnce) {
+TEST_F(UiTest, TicksDueTogetherArePresentedOnceAndATickThatEndsTheProgramEndsTheWakeUp) {
   auto* form = new TTickingForm(&Application);
   form->Show();
   World.RunUntil(10);
