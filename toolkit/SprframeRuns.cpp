@@ -1,7 +1,5 @@
 #include "toolkit/SprframeRuns.h"
 
-#include <algorithm>
-
 bool TFrameRuns::Handles(const TBitmap& Image, const TBitmap& Mask, const TBitmap& Target) {
   // A monochrome image would take its colours from the target canvas; strips that are the
   // target itself are read while they are written.
@@ -20,13 +18,12 @@ void TFrameRuns::Refresh(TBitmap& Image, const TBitmap& Mask) {
   Runs_.Refresh(Mask);
   Device_ = &DeviceImage_.Pixels(Image);
   if (CheckedImage_.Current(Image) && CheckedMask_.Current(Mask)) return;
-  if (Coloured_.size() != size_t(Mask.Height())) {
-    Coloured_.assign(size_t(Mask.Height()), 0);
-    ColouredRows_ = 0;
-  }
+  if (Coloured_.size() != size_t(Mask.Height())) Coloured_.assign(size_t(Mask.Height()), 0);
   const auto check = [&](int32_t Top, int32_t Bottom) { CheckRows(Mask, Top, Bottom); };
   CheckedImage_.Update(Image, check);
   CheckedMask_.Update(Mask, check);
+  ColouredAbove_.assign(1, 0);
+  for (uint8_t coloured : Coloured_) ColouredAbove_.push_back(ColouredAbove_.back() + coloured);
 }
 
 void TFrameRuns::CheckRows(const TBitmap& Mask, int32_t Top, int32_t Bottom) {
@@ -36,17 +33,12 @@ void TFrameRuns::CheckRows(const TBitmap& Mask, int32_t Top, int32_t Bottom) {
     const auto* image = reinterpret_cast<const uint32_t*>(Device_->ScanLine(y));
     uint32_t shown = 0;
     for (int32_t x = 0; x < width; ++x) shown |= m[x] == 0xFF ? image[x] : 0u;
-    const bool coloured = shown != 0;
-    ColouredRows_ += int32_t(coloured) - int32_t(Coloured_[size_t(y)]);
-    Coloured_[size_t(y)] = coloured;
+    Coloured_[size_t(y)] = shown != 0;
   }
 }
 
 bool TFrameRuns::MatchesRasterCopies(int32_t Top, int32_t Bottom) const {
-  if (!Runs_.TwoLevel(Top, Bottom)) return false;
-  if (ColouredRows_ == 0) return true;
-  return std::none_of(Coloured_.begin() + Top, Coloured_.begin() + Bottom,
-                      [](uint8_t coloured) { return coloured != 0; });
+  return Runs_.TwoLevel(Top, Bottom) && ColouredAbove_[size_t(Bottom)] == ColouredAbove_[size_t(Top)];
 }
 
 TRect TFrameRuns::Draw(TBitmap& Target, int32_t X, int32_t Y, const TRect& Clip,

@@ -43,8 +43,9 @@ class TFrameRuns {
   TConvertedCopy DeviceImage_;
   const TBitmap* Device_ = nullptr;  // DeviceImage_'s pixels, or the image strip itself
   // Per strip row: 1 when a white mask pixel has a colour in the image, so that the raster
-  // copies would show it ORed onto the canvas.
+  // copies would show it ORed onto the canvas; and how many rows above each row are, so that
+  // a draw asks in one step.
   std::vector<uint8_t> Coloured_;
-  int32_t ColouredRows_ = 0;
+  std::vector<int32_t> ColouredAbove_;
   TStaleRows CheckedImage_, CheckedMask_;
 };

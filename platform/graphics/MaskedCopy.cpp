@@ -21,14 +21,16 @@ bool EightAre(const uint8_t* bytes, uint8_t value) {
 }
 
 // Runs of a sprite are short, a dozen pixels or so: a call to memcpy for each would cost more
-// than the copying. Up to 16 pixels are copied inline as two fixed-size copies that may
-// overlap (writing a pixel twice with the same value), with no loop a compiler could turn
-// back into a call.
+// than the copying. Runs are copied inline as fixed-size copies that may overlap (writing a
+// pixel twice with the same value), with no loop a compiler could turn back into a call;
+// only long runs, such as a rule line's, go to memcpy.
 inline void CopyWords(uint32_t* __restrict out, const uint32_t* __restrict in, size_t n) {
-  if (n > 16) {
-    std::memcpy(out, in, n * 4);
-  } else if (n >= 8) {
-    std::memcpy(out, in, 32);
+  if (n >= 8) {
+    if (n > 64) {
+      std::memcpy(out, in, n * 4);
+      return;
+    }
+    for (size_t i = 0; i + 8 < n; i += 8) std::memcpy(out + i, in + i, 32);
     std::memcpy(out + n - 8, in + n - 8, 32);
   } else if (n >= 4) {
     std::memcpy(out, in, 16);
@@ -36,7 +38,7 @@ inline void CopyWords(uint32_t* __restrict out, const uint32_t* __restrict in, s
   } else if (n >= 2) {
     std::memcpy(out, in, 8);
     std::memcpy(out + n - 2, in + n - 2, 8);
-  } else if (n == 1) {
+  } else {
     *out = *in;
   }
 }
@@ -70,16 +72,16 @@ void ForEachRun(TBitmap& dest, const TRect& area, int32_t dx, int32_t dy, const 
                 const TMaskRuns& runs, CopyRun copyRun) {
   const int32_t first = area.Left - dx, last = area.Right - dx;
   // Rows are reached from the first by the stride; the caller reports the whole area changed.
-  uint8_t* top = dest.ScanLine(area.Top);
-  const size_t stride = size_t(dest.Stride());
-  for (int32_t y = area.Top; y < area.Bottom; ++y) {
-    T* row = reinterpret_cast<T*>(top + size_t(y - area.Top) * stride);
-    const int32_t sourceRow = y - dy;
-    const uint8_t* in = image.ScanLine(sourceRow);
-    const std::vector<TMaskRuns::TRun>& rowRuns = runs.Row(sourceRow);
-    auto run = std::partition_point(rowRuns.begin(), rowRuns.end(),
-                                    [first](const TMaskRuns::TRun& r) { return r.Right <= first; });
-    for (; run != rowRuns.end() && run->Left < last; ++run) {
+  uint8_t* out = dest.ScanLine(area.Top);
+  const size_t outStride = size_t(dest.Stride()), inStride = size_t(image.Stride());
+  const uint8_t* in = image.ScanLine(area.Top - dy);
+  for (int32_t y = area.Top; y < area.Bottom; ++y, out += outStride, in += inStride) {
+    T* row = reinterpret_cast<T*>(out);
+    const TMaskRuns::TRun* run = runs.RowBegin(y - dy);
+    const TMaskRuns::TRun* end = runs.RowEnd(y - dy);
+    // Rows hold the runs of the whole mask: those left of the copied part are passed over.
+    while (run != end && run->Right <= first) ++run;
+    for (; run != end && run->Left < last; ++run) {
       const int32_t from = std::max(run->Left, first), to = std::min(run->Right, last);
       copyRun(row + (from + dx), in, from, size_t(to - from));
     }
@@ -90,21 +92,20 @@ void ForEachRun(TBitmap& dest, const TRect& area, int32_t dx, int32_t dy, const 
 
 void TMaskRuns::Refresh(const TBitmap& Mask) {
   if (Stale_.Current(Mask)) return;
-  if (Mask.Width() != Width_ || size_t(Mask.Height()) != Rows_.size()) {
-    Width_ = Mask.Width();
-    Rows_.resize(size_t(Mask.Height()));
-    OtherBytes_.assign(size_t(Mask.Height()), 0);
-    OtherRows_ = 0;
-  }
-  Stale_.Update(Mask, [&](int32_t Top, int32_t Bottom) { ReadRows(Mask, Top, Bottom); });
+  bool changed = false;
+  Stale_.Update(Mask, [&changed](int32_t, int32_t) { changed = true; });
+  if (changed || Mask.Width() != Width_ || Mask.Height() != Height()) Read(Mask);
 }
 
-void TMaskRuns::ReadRows(const TBitmap& Mask, int32_t Top, int32_t Bottom) {
-  const int32_t width = Width_;
-  for (int32_t y = Top; y < Bottom; ++y) {
+void TMaskRuns::Read(const TBitmap& Mask) {
+  const int32_t width = Mask.Width(), height = Mask.Height();
+  Width_ = width;
+  // clear() keeps the memory: a mask changing all the time allocates nothing.
+  Runs_.clear();
+  RowStarts_.assign(1, 0);
+  OtherAbove_.assign(1, 0);
+  for (int32_t y = 0; y < height; ++y) {
     const uint8_t* m = Mask.ScanLine(y);
-    std::vector<TRun>& runs = Rows_[size_t(y)];
-    runs.clear();  // keeps its memory: a mask changing all the time allocates nothing
     bool other = false;
     int32_t x = 0;
     while (x < width) {
@@ -120,19 +121,15 @@ void TMaskRuns::ReadRows(const TBitmap& Mask, int32_t Top, int32_t Bottom) {
         other |= m[x] != kBlack;
         ++x;
       }
-      runs.push_back({left, x});
+      Runs_.push_back({left, x});
     }
-    OtherRows_ += int32_t(other) - int32_t(OtherBytes_[size_t(y)]);
-    OtherBytes_[size_t(y)] = other;
+    RowStarts_.push_back(uint32_t(Runs_.size()));
+    OtherAbove_.push_back(OtherAbove_.back() + other);
   }
 }
 
 bool TMaskRuns::TwoLevel(int32_t Top, int32_t Bottom) const {
-  if (OtherRows_ == 0) return true;
-  for (int32_t y = std::max(Top, 0); y < std::min(Bottom, Height()); ++y) {
-    if (OtherBytes_[size_t(y)] != 0) return false;
-  }
-  return true;
+  return OtherAbove_[size_t(Bottom)] == OtherAbove_[size_t(Top)];
 }
 
 bool MaskedCopyHandles(const TBitmap& Dest, const TBitmap& Image) {

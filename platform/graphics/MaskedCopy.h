@@ -19,30 +19,37 @@ class TMaskRuns {
     int32_t Right;
   };
 
-  // Brings the runs up to date with Mask, a pf1bit bitmap; only the rows Mask changed since
-  // the last call (or those given to Invalidate) are read again. A mask byte is white (0xFF)
-  // or black (0x00); any other byte, which no drawing operation writes, counts as black.
+  // Brings the runs up to date with Mask, a pf1bit bitmap, reading it again only when it
+  // changed since the last call (or rows of it were given to Invalidate). A mask byte is
+  // white (0xFF) or black (0x00); any other byte, which no drawing operation writes, counts
+  // as black.
   void Refresh(const TBitmap& Mask);
-  // Rows of Area are read again at the next Refresh.
+  // Rows of Area are taken as changed at the next Refresh.
   void Invalidate(const TRect& Area) { Stale_.Invalidate(Area); }
 
   // The size of the mask at the last Refresh.
   int32_t Width() const { return Width_; }
-  int32_t Height() const { return int32_t(Rows_.size()); }
-  // The black runs of row Y (0 <= Y < Height), left to right.
-  const std::vector<TRun>& Row(int32_t Y) const { return Rows_[size_t(Y)]; }
-  // Whether rows [Top, Bottom) hold only 0x00 and 0xFF bytes, so that the raster copies,
-  // which read other bytes their own ways, give the same pixels as the masked copy.
+  int32_t Height() const { return int32_t(RowStarts_.size()) - 1; }
+  // The black runs of row Y (0 <= Y < Height), left to right: [RowBegin, RowEnd).
+  const TRun* RowBegin(int32_t Y) const { return Runs_.data() + RowStarts_[size_t(Y)]; }
+  const TRun* RowEnd(int32_t Y) const { return Runs_.data() + RowStarts_[size_t(Y) + 1]; }
+  // Whether rows [Top, Bottom) (0 <= Top <= Bottom <= Height) hold only 0x00 and 0xFF
+  // bytes, so that the raster copies, which read other bytes their own ways, give the same
+  // pixels as the masked copy.
   bool TwoLevel(int32_t Top, int32_t Bottom) const;
 
  private:
-  void ReadRows(const TBitmap& Mask, int32_t Top, int32_t Bottom);
+  void Read(const TBitmap& Mask);
 
   TStaleRows Stale_;
   int32_t Width_ = 0;
-  std::vector<std::vector<TRun>> Rows_;
-  std::vector<uint8_t> OtherBytes_;  // per row: 1 when a byte is neither 0x00 nor 0xFF
-  int32_t OtherRows_ = 0;            // rows with such bytes
+  // All rows' runs one after another, so a draw walks one array: row y's are
+  // [RowStarts_[y], RowStarts_[y + 1]). A mask is read again whole when it changes; masks
+  // are small, and even a rule line's cover changing at every blow reads in microseconds.
+  std::vector<TRun> Runs_;
+  std::vector<uint32_t> RowStarts_{0};
+  // For each row, how many rows above it hold a byte that is neither 0x00 nor 0xFF.
+  std::vector<int32_t> OtherAbove_{0};
 };
 
 // Whether MaskedCopy draws Image onto Dest: a pf32bit Dest with a pf8bit, pf24bit or pf32bit
