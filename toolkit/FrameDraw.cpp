@@ -94,9 +94,11 @@ void TFrame::DrawEx(TCanvas& Canvas, int32_t X, int32_t Y, bool MirrorX, bool Mi
   if (x.Length == 0 || y.Length == 0 || !Touches(x, y, Canvas.EffectiveClip())) return;
 
   const bool naturalSize = !MirrorX && !MirrorY && x.Length == src.Width() && y.Length == src.Height();
-  if (Transparent && naturalSize && TFrameRuns::Handles(image, mask, Canvas.Bitmap())) {
-    DrawRuns(Canvas, x.Start, y.Start, src);
-  } else if (Transparent) {
+  if (Transparent && naturalSize && TFrameRuns::Handles(image, mask, Canvas.Bitmap()) &&
+      DrawRuns(Canvas, x.Start, y.Start, src)) {
+    return;
+  }
+  if (Transparent) {
     // The mask must expand white to white and black to black whatever the caller set.
     const TColor bk = Canvas.BkColor(), text = Canvas.TextColor();
     Canvas.SetBkColor(clWhite);
@@ -110,13 +112,12 @@ void TFrame::DrawEx(TCanvas& Canvas, int32_t X, int32_t Y, bool MirrorX, bool Mi
   }
 }
 
-void TFrame::DrawRuns(TCanvas& Canvas, int32_t X, int32_t Y, const TRect& Source) {
-  if (!Runs_) Runs_ = std::make_unique<TFrameRuns>();
-  Runs_->Refresh(ImageStrip(), MaskStrip(), Source);
+bool TFrame::DrawRuns(TCanvas& Canvas, int32_t X, int32_t Y, const TRect& Source) {
+  TFrameRuns& runs = FrameList_->Runs();
+  runs.Refresh(ImageStrip(), MaskStrip());
+  if (!runs.MatchesRasterCopies(Source.Top, Source.Bottom)) return false;
   // The canvas ends as the two copies would leave it.
   Canvas.SetCopyMode(SRCPAINT);
-  const TRect clip = Canvas.EffectiveClip();
-  Runs_->Draw(Canvas.Bitmap(), X, Y, clip);
-  TRect drawn;
-  if (IntersectRect(drawn, Bounds(X, Y, Source.Width(), Source.Height()), clip)) Canvas.NotifyDamage(drawn);
+  Canvas.NotifyDamage(runs.Draw(Canvas.Bitmap(), X, Y, Canvas.EffectiveClip(), Source));
+  return true;
 }

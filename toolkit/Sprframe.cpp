@@ -224,6 +224,11 @@ TFrameList::TFrameList(TColor TransparentColor)
 
 TFrameList::~TFrameList() { TFrameList::Clear(); }
 
+TFrameRuns& TFrameList::Runs() {
+  if (!Runs_) Runs_ = std::make_unique<TFrameRuns>();
+  return *Runs_;
+}
+
 void TFrameList::DefineProperties(TFiler& Filer) {
   TPersistentList::DefineProperties(Filer);
   Filer.DefineBinaryProperty(

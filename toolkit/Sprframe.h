@@ -149,9 +149,10 @@ class TFrame : public TBitmap {
 
   void InitFrame(std::string_view Name, TFrameList* List, const TBitmap* Bitmap);
   void Register();
-  // The transparent draw at natural size through the frame's runs; Source is the part of the
-  // frame inside both strips, drawn with its top-left at (X, Y).
-  void DrawRuns(TCanvas& Canvas, int32_t X, int32_t Y, const TRect& Source);
+  // The transparent draw at natural size as one masked copy of the list's runs; Source is the
+  // part of the frame inside both strips, drawn with its top-left at (X, Y). False, drawing
+  // nothing, where the strips hold what only the two raster copies draw exactly.
+  bool DrawRuns(TCanvas& Canvas, int32_t X, int32_t Y, const TRect& Source);
 
   TName Name_;
   TFrameList* FrameList_ = nullptr;
@@ -160,7 +161,6 @@ class TFrame : public TBitmap {
   int16_t FrameWidth_ = 0;
   int16_t FrameHeight_ = 0;
   TInstance Instance_;
-  std::unique_ptr<TFrameRuns> Runs_;  // made at the first transparent draw that can use it
 };
 
 class TFrameList : public TPersistentList {
@@ -213,6 +213,10 @@ class TFrameList : public TPersistentList {
 
   bool Contains(const TFrame* Frame) const;
 
+  // What the transparent draws keep about the strips (their run list, the image strip in the
+  // device format), brought up to date by each draw; made at the first draw that uses it.
+  TFrameRuns& Runs();
+
  private:
   void AddItem(std::unique_ptr<TFrame> Frame);
 
@@ -221,6 +225,7 @@ class TFrameList : public TPersistentList {
   std::unique_ptr<TIOBitmap> MaskStrip_;
   bool Clearing_ = false;
   bool HasStripData_ = false;
+  std::unique_ptr<TFrameRuns> Runs_;
 };
 
 // The one composing surface that sprites and sprite boxes share. It exists exactly while at

@@ -1,49 +1,51 @@
 #pragma once
-// A frame prepared for the transparent draw onto a device-format (pf32bit) canvas. The two
-// raster copies of that draw (mask with SRCAND, image with SRCPAINT) leave a canvas pixel as
-// it was where the mask is white and the image black, and make it the image pixel where the
-// mask is black: so each row is kept as runs of pixels to copy, with the image already in
-// the device format, and everything between the runs is skipped. The runs are made once
-// and made again only after the strips change.
+// What a frame list keeps for the transparent draw of its frames onto a device-format
+// canvas: the mask strip's run list and the image strip in the device format. The draw is
+// then one masked copy of the frame's opaque runs. Both are brought up to date only for the
+// strip rows that changed.
+//
+// The transparent draw is defined as two raster copies (mask with SRCAND, image with
+// SRCPAINT). They give the masked copy's pixels wherever the mask holds only black and white
+// and the image is black under every white mask pixel, as the list's masking leaves the
+// strips; rows where someone drew into a strip otherwise are drawn by the two copies.
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/Types.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ConvertedCopy.h"
+#include "platform/graphics/MaskedCopy.h"
+#include "platform/graphics/StaleRows.h"
 
 class TFrameRuns {
  public:
   // Whether a draw from strips of these formats onto Target can use the runs.
   static bool Handles(const TBitmap& Image, const TBitmap& Mask, const TBitmap& Target);
 
-  // Brings the runs up to date for Source, a rectangle lying inside both strips (as the draw
-  // clips it).
-  void Refresh(const TBitmap& Image, const TBitmap& Mask, const TRect& Source);
+  // Brings everything up to date with the strips, which Handles accepted.
+  void Refresh(TBitmap& Image, const TBitmap& Mask);
+  // Only the run list of Mask, for draws that read the image strip themselves.
+  const TMaskRuns& MaskRuns(const TBitmap& Mask);
 
-  // Draws with the top-left of Source at (X, Y) of Target, only inside Clip, which lies
-  // inside Target. Pixels come out as the two raster copies give them. The caller tells
-  // Target of the change (its canvas's damage notice), which marks the rows changed.
-  void Draw(TBitmap& Target, int32_t X, int32_t Y, const TRect& Clip) const;
+  // Whether the strips' rows [Top, Bottom) draw the same through the masked copy as through
+  // the two raster copies (as of the last Refresh).
+  bool MatchesRasterCopies(int32_t Top, int32_t Bottom) const;
+
+  // Draws the part Source of the strips with its top-left at (X, Y) of Target, only inside
+  // Clip, which lies inside Target. Returns the area drawn, for the caller's change notice.
+  TRect Draw(TBitmap& Target, int32_t X, int32_t Y, const TRect& Clip, const TRect& Source) const;
 
  private:
-  // Pixels to copy; any other mask byte than 0x00 or 0xFF (never one a mask is built with)
-  // goes through the raster copies' own formula instead, d = (d AND keep) OR image.
-  struct TRun {
-    int32_t Start;  // column within Source
-    int32_t Length;
-    bool Copy;
-    size_t Keep;    // where the run's AND values start in Keep_, when it is no copy
-  };
-  void Build(const TBitmap& Image, const TBitmap& Mask);
-  void AddRow(const uint32_t* Image, const uint8_t* Mask);
+  void CheckRows(const TBitmap& Mask, int32_t Top, int32_t Bottom);
 
-  TRect Source_{};
-  uint64_t ImageIdentity_ = 0, ImageCount_ = 0;
-  uint64_t MaskIdentity_ = 0, MaskCount_ = 0;
-  int32_t Width_ = 0;
-  std::vector<uint32_t> Pixels_;  // Source's image pixels in the device format, row by row
-  std::vector<uint32_t> Keep_;    // the AND values of the runs that are no copies
-  std::vector<TRun> Runs_;
-  std::vector<size_t> RowRuns_;   // the first run of each row, and the end of the last
+  TMaskRuns Runs_;
+  TConvertedCopy DeviceImage_;
+  const TBitmap* Device_ = nullptr;  // DeviceImage_'s pixels, or the image strip itself
+  // Per strip row: 1 when a white mask pixel has a colour in the image, so that the raster
+  // copies would show it ORed onto the canvas; and how many rows above each row are, so that
+  // a draw asks in one step.
+  std::vector<uint8_t> Coloured_;
+  std::vector<int32_t> ColouredAbove_;
+  TStaleRows CheckedImage_, CheckedMask_;
 };

@@ -10,8 +10,8 @@
 #include "platform/core/Lists.h"
 #include "platform/core/Persistent.h"
 #include "platform/core/Types.h"
+#include "platform/graphics/ConvertedCopy.h"
 #include "platform/ui/ExtCtrls.h"
-#include "toolkit/SpritboxBackground.h"
 #include "toolkit/Sprsqnce.h"
 
 class TCanvas;
@@ -115,7 +115,9 @@ class TSpriteBox : public TImage {
   bool SavedHadClip_ = false;
   std::unique_ptr<TThreeD> ThreeD_;
   TList<TVSprite*> Sprites_;
-  TDeviceBackground DeviceBackground_;
+  // The picture in the device format: every repaint and every redrawn area starts with a
+  // copy of the background, which from a palette picture would convert each pixel each time.
+  TConvertedCopy DeviceBackground_;
 };
 
 // Grows the shared temporary bitmap to at least Width x Height; nullptr while no frame exists.

@@ -86,16 +86,21 @@ int32_t TBitmap::BytesPerPixel(TPixelFormat format) {
   return 4;
 }
 
-void TBitmap::Reallocate(int32_t width, int32_t height, TPixelFormat format, uint32_t fill) {
+void TBitmap::SetGeometry(int32_t width, int32_t height, TPixelFormat format) {
   CheckStorage(width, height, format);
   Width_ = NonNegative(width);
   Height_ = NonNegative(height);
   Format_ = format;
   Stride_ = Width_ * BytesPerPixel(format);
+}
+
+void TBitmap::Reallocate(int32_t width, int32_t height, TPixelFormat format, uint32_t fill) {
+  SetGeometry(width, height, format);
   // A fresh vector, so that a smaller size gives the memory of the larger one back.
   TPixelWords((size_t(Stride_) * size_t(Height_) + 3) / 4, fill).swap(Pixels_);
   RowChanges_.assign(size_t(Height_), ++ChangeCount_);
 }
+
 
 void TBitmap::AssignPixels(const TPixelWords& pixels) {
   // A vector keeps its memory when it gets fewer elements; a bitmap made smaller (or given
@@ -147,6 +152,13 @@ void TBitmap::SetHeight(int32_t height) { SetSize(Width_, height); }
 void TBitmap::SetSize(int32_t width, int32_t height) {
   if (NonNegative(width) == Width_ && NonNegative(height) == Height_) return;
   ResizeKeeping(width, height);
+  Changed();
+}
+
+void TBitmap::SetSizeForOverwrite(int32_t width, int32_t height) {
+  SetGeometry(width, height, Format_);
+  // Elements made without a value are left unwritten (TPixelAllocator::construct).
+  TPixelWords((size_t(Stride_) * size_t(Height_) + 3) / 4).swap(Pixels_);
   Changed();
 }
 

@@ -53,6 +53,10 @@ class TBitmap : public TPersistent {
   void SetWidth(int32_t width);
   void SetHeight(int32_t height);
   void SetSize(int32_t width, int32_t height);
+  // A new size whose pixels are left undefined, nothing kept and nothing filled: for a
+  // caller that writes every pixel straight away (a whole converted copy, say), which saves
+  // a pass over the memory. Reading a pixel before writing it gives an unspecified value.
+  void SetSizeForOverwrite(int32_t width, int32_t height);
   bool Empty() const { return Width_ <= 0 || Height_ <= 0; }
   TRect BoundsRect() const { return {0, 0, Width_, Height_}; }
 
@@ -126,6 +130,7 @@ class TBitmap : public TPersistent {
  private:
   // Fill is the word every pixel word starts with.
   void Reallocate(int32_t width, int32_t height, TPixelFormat format, uint32_t fill = 0);
+  void SetGeometry(int32_t width, int32_t height, TPixelFormat format);
   uint32_t WhiteWord() const;
   using TPixelWords = std::vector<uint32_t, TPixelAllocator<uint32_t>>;
   void AssignPixels(const TPixelWords& pixels);

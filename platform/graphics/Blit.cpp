@@ -122,8 +122,8 @@ struct Plan {
   bool Identity = true;  // unstretched and unmirrored across
 };
 
-// Palette and monochrome sources straight onto 32-bit rows, in one pass per row: the two
-// copies of every transparent sprite draw land here.
+// Palette and monochrome sources straight onto 32-bit rows, in one pass per row: palette
+// pictures, and the two copies of a transparent draw that is not one masked copy.
 template <TRasterOp Rop>
 bool LookupOnto32(TBitmap& dst, const TBitmap& src, const Plan& p, const Converter& c) {
   const int32_t n = p.Right - p.Left;

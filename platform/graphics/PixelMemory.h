@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 
 void* AllocatePixelMemory(size_t Bytes);
 void FreePixelMemory(void* Memory, size_t Bytes) noexcept;
@@ -20,6 +22,17 @@ struct TPixelAllocator {
 
   T* allocate(size_t Count) { return static_cast<T*>(AllocatePixelMemory(Count * sizeof(T))); }
   void deallocate(T* Memory, size_t Count) noexcept { FreePixelMemory(Memory, Count * sizeof(T)); }
+
+  // Elements made without a value are left as the memory holds them, so that a buffer whose
+  // every pixel is about to be written is not filled first (see TBitmap::SetSizeForOverwrite).
+  template <class U>
+  void construct(U* Element) noexcept {
+    ::new (static_cast<void*>(Element)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* Element, Args&&... Values) {
+    ::new (static_cast<void*>(Element)) U(std::forward<Args>(Values)...);
+  }
 
   template <class U>
   bool operator==(const TPixelAllocator<U>&) const noexcept {

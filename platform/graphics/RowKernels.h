@@ -71,9 +71,10 @@ void CombineMono32(uint32_t* __restrict d, const uint8_t* __restrict s, size_t n
   }
 }
 
-// The transparent draw's first copy: a mask ANDed onto 32-bit pixels with white as the
-// background colour. Runs of white (transparent) mask bytes change nothing and are skipped
-// eight at a time; what remains clears the pixels under black mask bytes.
+// A mask ANDed onto 32-bit pixels with white as the background colour, the first of the two
+// copies of a transparent draw. AND with white keeps all four bytes of a pixel, as the masked
+// copy keeps a transparent pixel. Runs of white (transparent) mask bytes change nothing and
+// are skipped eight at a time; what remains clears the pixels under black mask bytes.
 inline void AndMaskOnto32(uint32_t* __restrict d, const uint8_t* __restrict s, size_t n,
                           uint32_t text) {
   size_t i = 0;

@@ -1,0 +1,66 @@
+#pragma once
+// The masked copy behind every transparent draw: where the mask is black, the image's pixel;
+// elsewhere the destination stays as it is. The mask is read through its run list, the
+// opaque (black) runs of each row, made once and kept by whoever owns the mask, so a draw
+// touches only the opaque pixels and never looks at the transparent ones.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Types.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/StaleRows.h"
+
+class TMaskRuns {
+ public:
+  // Columns [Left, Right) of one row whose mask bytes are all black.
+  struct TRun {
+    int32_t Left;
+    int32_t Right;
+  };
+
+  // Brings the runs up to date with Mask, a pf1bit bitmap, reading it again only when it
+  // changed since the last call (or rows of it were given to Invalidate). A mask byte is
+  // white (0xFF) or black (0x00); any other byte, which no drawing operation writes, counts
+  // as black.
+  void Refresh(const TBitmap& Mask);
+  // Rows of Area are taken as changed at the next Refresh.
+  void Invalidate(const TRect& Area) { Stale_.Invalidate(Area); }
+
+  // The size of the mask at the last Refresh.
+  int32_t Width() const { return Width_; }
+  int32_t Height() const { return int32_t(RowStarts_.size()) - 1; }
+  // The black runs of row Y (0 <= Y < Height), left to right: [RowBegin, RowEnd).
+  const TRun* RowBegin(int32_t Y) const { return Runs_.data() + RowStarts_[size_t(Y)]; }
+  const TRun* RowEnd(int32_t Y) const { return Runs_.data() + RowStarts_[size_t(Y) + 1]; }
+  // Whether rows [Top, Bottom) (0 <= Top <= Bottom <= Height) hold only 0x00 and 0xFF
+  // bytes, so that the raster copies, which read other bytes their own ways, give the same
+  // pixels as the masked copy.
+  bool TwoLevel(int32_t Top, int32_t Bottom) const;
+
+ private:
+  void Read(const TBitmap& Mask);
+
+  TStaleRows Stale_;
+  int32_t Width_ = 0;
+  // All rows' runs one after another, so a draw walks one array: row y's are
+  // [RowStarts_[y], RowStarts_[y + 1]). A mask is read again whole when it changes; masks
+  // are small, and even a rule line's cover changing at every blow reads in microseconds.
+  std::vector<TRun> Runs_;
+  std::vector<uint32_t> RowStarts_{0};
+  // For each row, how many rows above it hold a byte that is neither 0x00 nor 0xFF.
+  std::vector<int32_t> OtherAbove_{0};
+};
+
+// Whether MaskedCopy draws Image onto Dest: a pf32bit Dest with a pf8bit, pf24bit or pf32bit
+// Image, or both pf8bit. Image must not be Dest.
+bool MaskedCopyHandles(const TBitmap& Dest, const TBitmap& Image);
+
+// Copies the part Source of Image (a rectangle lying inside Image and inside the mask Runs
+// were made from, in the same coordinates) with its top-left at (X, Y) of Dest, only inside
+// Clip (which lies inside Dest): where the mask is black, Image's pixel in Dest's format, as
+// a plain copy converts it (a colour table entry, or the nearest entry of Dest's table);
+// elsewhere Dest's pixel stays, all four bytes of it. Returns the part of Dest the copy
+// covered, for the caller's change notice; Dest itself is not told.
+TRect MaskedCopy(TBitmap& Dest, int32_t X, int32_t Y, const TRect& Clip, const TBitmap& Image,
+                 const TRect& Source, const TMaskRuns& Runs);
