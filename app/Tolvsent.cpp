@@ -32,7 +32,7 @@ void DrawCoveredRows(TBitmap& target, const TRect& area, int32_t x, int32_t y, c
                      const TBitmap& cover, const TCoverTables<T>& tables) {
   const int32_t n = area.Right - area.Left;
   for (int32_t row = area.Top; row < area.Bottom; ++row) {
-    T* d = reinterpret_cast<T*>(target.ScanLine(row)) + area.Left;
+    T* d = reinterpret_cast<T*>(target.WritableScanLine(row)) + area.Left;
     const uint8_t* f = face.ScanLine(row - y) + (area.Left - x);
     const uint8_t* m = cover.ScanLine(row - y) + (area.Left - x);
     for (int32_t i = 0; i < n; ++i) {

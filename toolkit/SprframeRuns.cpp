@@ -111,7 +111,7 @@ void TFrameRuns::Draw(TBitmap& Target, int32_t X, int32_t Y, const TRect& Clip) 
   // Columns of the source that land inside the clip.
   const int32_t first = area.Left - X, last = area.Right - X;
   // Rows are reached from the first by the stride; the caller reports the whole area changed.
-  uint8_t* top = Target.ScanLine(area.Top);
+  uint8_t* top = Target.WritableScanLine(area.Top);
   const size_t stride = size_t(Target.Stride());
   for (int32_t y = area.Top; y < area.Bottom; ++y) {
     const int32_t row = y - Y;

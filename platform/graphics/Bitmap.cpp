@@ -94,7 +94,7 @@ void TBitmap::Reallocate(int32_t width, int32_t height, TPixelFormat format, uin
   Stride_ = Width_ * BytesPerPixel(format);
   // A fresh vector, so that a smaller size gives the memory of the larger one back.
   TPixelWords((size_t(Stride_) * size_t(Height_) + 3) / 4, fill).swap(Pixels_);
-  RowChanges_.assign(size_t(Height_), ++ChangeCount_);
+  ++ChangeCount_;
 }
 
 void TBitmap::AssignPixels(const TPixelWords& pixels) {
@@ -108,19 +108,15 @@ void TBitmap::AssignPixels(const TPixelWords& pixels) {
 }
 
 void TBitmap::Changed() {
-  // Operations that swap in whole new pixels come here, so the row record follows the height.
-  RowChanges_.assign(size_t(Height_), ++ChangeCount_);
-  if (OnChange) OnChange();
+  ++ChangeCount_;
+  if (OnChange) OnChange(BoundsRect());
 }
 
 void TBitmap::Changed(const TRect& Area) {
-  const int32_t top = std::max(Area.Top, 0), bottom = std::min(Area.Bottom, Height_);
-  if (RowChanges_.size() != size_t(Height_)) {
-    RowChanges_.assign(size_t(Height_), ++ChangeCount_);
-  } else if (top < bottom) {
-    std::fill(RowChanges_.begin() + top, RowChanges_.begin() + bottom, ++ChangeCount_);
-  }
-  if (OnChange) OnChange();
+  TRect inside;
+  if (!IntersectRect(inside, Area, BoundsRect())) return;
+  ++ChangeCount_;
+  if (OnChange) OnChange(inside);
 }
 
 void TBitmap::ResizeKeeping(int32_t width, int32_t height) {
@@ -137,7 +133,7 @@ void TBitmap::ResizeKeeping(int32_t width, int32_t height) {
   const int32_t keepRows = std::min(oldHeight, Height_);
   const int32_t keepBytes = std::min(oldStride, Stride_);
   if (keepBytes > 0) {
-    for (int32_t y = 0; y < keepRows; ++y) std::memcpy(ScanLine(y), old + size_t(y) * oldStride, keepBytes);
+    for (int32_t y = 0; y < keepRows; ++y) std::memcpy(WritableScanLine(y), old + size_t(y) * oldStride, keepBytes);
   }
 }
 

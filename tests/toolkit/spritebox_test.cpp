@@ -245,12 +245,13 @@ TEST_F(SpriteBoxTest, APictureChangedAfterAPaintShowsAtTheNextPaintAndRedraw) {
          canvas.FillRect({1, 1, 3, 2});
        },
        {"gggg", "gYYg"}},
-      {"written into a row",
+      {"written into a row and reported",
        [](TSpriteBox& box, TPixelFormat format) {
          TBitmap& picture = box.Picture().Bitmap();
          const auto patch = Picture({"YY"}, format);
          const int32_t bytes = TBitmap::BytesPerPixel(format);
-         std::memcpy(picture.ScanLine(1) + bytes, patch->ScanLine(0), size_t(2 * bytes));
+         std::memcpy(picture.WritableScanLine(1) + bytes, patch->ScanLine(0), size_t(2 * bytes));
+         picture.Changed({1, 1, 3, 2});
        },
        {"gggg", "gYYg"}},
       {"replaced by another picture",

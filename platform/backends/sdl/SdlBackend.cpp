@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/backends/sdl/DamageMerge.h"
 #include "platform/backends/sdl/DisplayLoss.h"
 #include "platform/backends/sdl/HostWindow.h"
 #include "platform/backends/sdl/MonitorWatch.h"
@@ -391,8 +390,7 @@ bool TSdlBackend::HoldsKeyboardGrab(TWindowHandle Window) const {
          SDL_GetWindowKeyboardGrab(window->Sdl) == SDL_TRUE;
 }
 
-void TSdlBackend::Present(TWindowHandle Window, const TBitmap& Surface,
-                          const std::vector<TRect>& Damage) {
+void TSdlBackend::Present(TWindowHandle Window, const TBitmap& Surface, const TRegion& Damage) {
   TWindow* window = Find(Window);
   if (window == nullptr || Surface.PixelFormat() != pf32bit) return;
   SDL_Surface* target = SDL_GetWindowSurface(window->Sdl);
@@ -408,16 +406,11 @@ void TSdlBackend::Present(TWindowHandle Window, const TBitmap& Surface,
     window->SurfaceWidth = target->w;
     window->SurfaceHeight = target->h;
   }
-  std::vector<TRect> damage;
-  damage.reserve(Damage.size());
-  for (const TRect& damaged : Damage) {
-    TRect r;
-    if (IntersectRect(r, damaged, bounds)) damage.push_back(r);
-  }
-  MergeDamage(damage);
+  TRegion damage = Damage;
+  damage.Clip(bounds);
   std::vector<SDL_Rect> rects;
   uint64_t pixels = 0;
-  for (const TRect& r : damage) {
+  for (const TRect& r : damage.Rects()) {
     if (!fresh) CopyRect(Surface, *target, r);
     rects.push_back(ToSdlRect(r));
     pixels += uint64_t(r.Width()) * uint64_t(r.Height());
