@@ -45,10 +45,10 @@ void StrikeBlock(TBitmap& Cover, int32_t CX, int32_t CY) {
   // Black is all zero bytes in every format but a palette's, where it is the nearest entry.
   const uint8_t black = format == pf8bit ? Cover.NearestIndex(clBlack) : uint8_t(0);
   for (int32_t y = block.Top; y < block.Bottom; ++y) {
-    std::memset(Cover.ScanLine(y) + size_t(block.Left) * size_t(bytes), black,
+    std::memset(Cover.WritableScanLine(y) + size_t(block.Left) * size_t(bytes), black,
                 size_t(block.Right - block.Left) * size_t(bytes));
   }
-  Cover.Changed();
+  Cover.Changed(block);
 }
 
 bool FindBlockToEngrave(const TBitmap& Cover, int32_t& DX, int32_t& DY) {

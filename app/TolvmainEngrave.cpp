@@ -4,9 +4,7 @@
 // carved in, its cover hides every letter pixel, so at first it shows just the background.
 // The hammer walks the cover in 13 by 13 blocks and each blow takes the cover off one block.
 
-#include <functional>
 #include <string_view>
-#include <utility>
 
 #include "app/EngraveBlocks.h"
 #include "app/TolvgetpMasks.h"
@@ -15,7 +13,6 @@
 #include "app/rulelines/RuleLines.h"
 #include "platform/graphics/RasterOps.h"
 #include "platform/graphics/Text.h"
-#include "platform/ui/WinApi.h"
 
 namespace {
 
@@ -43,23 +40,6 @@ bool Shows(const TSprite& Sprite, std::string_view FrameName) {
   return index >= 0 && index < Sprite.FrameList().Count() &&
          Sprite.FrameList().Frames(index)->Name().Equals(FrameName);
 }
-
-// Writes into a sprite box's picture without the picture telling its control, which would
-// repaint the whole box: what is written here is either on screen already or put there by
-// the caller.
-class TQuietPicture {
- public:
-  explicit TQuietPicture(TBitmap& Picture) : Picture_(Picture), Saved_(std::exchange(Picture.OnChange, nullptr)) {}
-  ~TQuietPicture() { Picture_.OnChange = std::move(Saved_); }
-  TQuietPicture(const TQuietPicture&) = delete;
-  TQuietPicture& operator=(const TQuietPicture&) = delete;
-
-  TCanvas& Canvas() { return Picture_.Canvas(); }
-
- private:
-  TBitmap& Picture_;
-  std::function<void()> Saved_;
-};
 
 }  // namespace
 
@@ -182,9 +162,8 @@ void TfrmScreensaver::spriteHamerFinishSequence(TObject* /*Sender*/, int32_t& Re
 
 void TfrmScreensaver::CommitSentence() {
   // The screen shows the face wherever the cover is off, so the line goes into the
-  // background as it is and nothing needs drawing.
-  TQuietPicture picture(BackgroundPicture());
-  BitBlt(picture.Canvas(), Sentence->GetX(), Sentence->GetY(), Sentence->GetWidth(), Sentence->GetHeight(),
+  // background as it is; the box redraws just the line's area, which looks the same.
+  BitBlt(BackgroundPicture().Canvas(), Sentence->GetX(), Sentence->GetY(), Sentence->GetWidth(), Sentence->GetHeight(),
          &Sentence->FrameList().ImageStrip().Canvas(), 0, 0, SRCCOPY);
 }
 
@@ -201,16 +180,8 @@ void TfrmScreensaver::ClearBoard() {
   const int32_t left = SceneArea.Left;
   const int32_t width = SceneArea.Width();
   const int32_t height = RuleBottom - RuleTop;
-  {
-    TQuietPicture picture(BackgroundPicture());
-    BitBlt(picture.Canvas(), left, RuleTop, width, height, &CleanBackground->Canvas(), left, RuleTop, SRCCOPY);
-  }
-  // Straight onto the window: only the rule area changes, and nothing moves over it now.
-  const HWND window = Handle();
-  if (HDC dc = GetWindowDC(window)) {
-    BitBlt(*dc, sbBackground->Left() + left, sbBackground->Top() + RuleTop, width, height,
-           &CleanBackground->Canvas(), left, RuleTop, SRCCOPY);
-    ReleaseDC(window, dc);
-  }
+  // The box redraws the wiped area, and only that, on screen.
+  BitBlt(BackgroundPicture().Canvas(), left, RuleTop, width, height, &CleanBackground->Canvas(), left, RuleTop,
+         SRCCOPY);
   SlotIndex = -1;
 }

@@ -34,7 +34,7 @@ SDL_Surface* IndexedSurface(const TBitmap& pixels, uint8_t key) {
 
 void Fill(TBitmap& target) {
   for (int32_t y = 0; y < target.Height(); ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(target.ScanLine(y));
+    auto* row = reinterpret_cast<uint32_t*>(target.WritableScanLine(y));
     for (int32_t x = 0; x < target.Width(); ++x) row[x] = kTargetFill;
   }
 }

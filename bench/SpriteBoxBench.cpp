@@ -77,7 +77,7 @@ void TSpriteBoxBench::CopyAreaBare() {
   }
   TBitmap& surface = Form_->Surface();
   for (int32_t y = 0; y < kAreaHeight; ++y) {
-    std::memcpy(surface.ScanLine(kArea.Top + y) + size_t(kArea.Left) * 4,
+    std::memcpy(surface.WritableScanLine(kArea.Top + y) + size_t(kArea.Left) * 4,
                 Scratch_.data() + size_t(y) * kAreaWidth, size_t(kAreaWidth) * 4);
   }
 }
@@ -136,10 +136,10 @@ void TSpriteBoxBench::Register(std::vector<TFigure>& Figures) {
     const bool contiguous = surface.Stride() == Width_ * 4;
     for (auto _ : state) {
       if (contiguous) {
-        std::memcpy(surface.ScanLine(0), FrameCopy_.data(), bytes);
+        std::memcpy(surface.WritableScanLine(0), FrameCopy_.data(), bytes);
       } else {
         for (int32_t y = 0; y < Height_; ++y)
-          std::memcpy(surface.ScanLine(y), FrameCopy_.data() + size_t(y) * Width_, size_t(Width_) * 4);
+          std::memcpy(surface.WritableScanLine(y), FrameCopy_.data() + size_t(y) * Width_, size_t(Width_) * 4);
       }
       benchmark::ClobberMemory();
     }

@@ -89,7 +89,7 @@ std::unique_ptr<TBitmap> MarbleBackground(int32_t Width, int32_t Height) {
   background->SetColorTable(marble.ColorTable());
   for (int32_t y = 0; y < Height; ++y) {
     const uint8_t* tile = marble.ScanLine(y % marble.Height());
-    uint8_t* row = background->ScanLine(y);
+    uint8_t* row = background->WritableScanLine(y);
     for (int32_t x = 0; x < Width; x += marble.Width())
       std::memcpy(row + x, tile, size_t(std::min(marble.Width(), Width - x)));
   }
@@ -119,7 +119,7 @@ TKeyedPixels KeyedFramePixels(const TFrame& Frame) {
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* pixels = image.ScanLine(place.Top + y) + place.Left;
     const uint8_t* transparent = mask.ScanLine(place.Top + y) + place.Left;
-    uint8_t* row = keyed.Pixels->ScanLine(y);
+    uint8_t* row = keyed.Pixels->WritableScanLine(y);
     for (int32_t x = 0; x < width; ++x) row[x] = transparent[x] != 0 ? keyed.KeyIndex : pixels[x];
   }
   return keyed;

@@ -183,8 +183,11 @@ void TFrame::BuildMask(TColor Color, bool Fresh) {
   const TColor current = FrameList_->TransparentColor();
   if (current != 0 && !Fresh) OrMarked(image, mask, r, current);
   MarkColor(image, mask, r, Color);
-  if (Color == 0) return;  // the transparent pixels are black already
-  BlackenMarked(image, mask, r);
+  // With colour 0 the transparent pixels are black already.
+  if (Color != 0) BlackenMarked(image, mask, r);
+  // The kernels write the rows directly; copies kept of the strips (drawn runs) hear it here.
+  image.Changed(r);
+  mask.Changed(r);
 }
 
 void TFrame::ReadData(TStream& Stream) {

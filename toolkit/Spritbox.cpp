@@ -156,6 +156,16 @@ void TSpriteBox::EndClip() {
   }
 }
 
+void TSpriteBox::PictureChanged(const TRect& Area) {
+  auto* form = dynamic_cast<TForm*>(Parent());
+  // A paint already due there (the scene being drawn after a resize) shows the change anyway.
+  if (form == nullptr || !ChangesInPlace(Area) || form->PaintDue(Area.Offset(Left_, Top_))) {
+    TImage::PictureChanged(Area);
+    return;
+  }
+  RedrawArea(Area, NoProjection);
+}
+
 TBitmap* TSpriteBox::BackgroundFor(const TCanvas& Target) {
   TBitmap* picture = Picture().Graphic();
   if (picture == nullptr || picture->Empty()) {

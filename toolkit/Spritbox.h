@@ -97,6 +97,11 @@ class TSpriteBox : public TImage {
   // it, off screen, and puts it on the form in one copy. Z is the depth the area lies at.
   virtual void RedrawArea(const TRect& Area, int32_t Z);
 
+ protected:
+  // A change of part of the picture (a committed line, a wipe) redraws just that part with
+  // the sprites over it; anything else repaints the box as an image does.
+  void PictureChanged(const TRect& Area) override;
+
  private:
   // The places where depth projection takes over.
   TRect ProjectArea(const TRect& Area, int32_t Z) const;

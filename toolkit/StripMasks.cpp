@@ -84,7 +84,7 @@ void MarkColor(const TBitmap& image, TBitmap& mask, const TRect& r, TColor color
   uint32_t pixel = 0;
   if (!PlainPixel(color, pixel)) {
     ForEachRow(r, [&](int32_t y, int32_t x0, int32_t n) {
-      std::memset(mask.ScanLine(y) + x0, kMaskBlack, size_t(n));
+      std::memset(mask.WritableScanLine(y) + x0, kMaskBlack, size_t(n));
     });
     return;
   }
@@ -92,7 +92,7 @@ void MarkColor(const TBitmap& image, TBitmap& mask, const TRect& r, TColor color
     case pf32bit:
       ForEachRow(r, [&](int32_t y, int32_t x0, int32_t n) {
         const auto* src = reinterpret_cast<const uint32_t*>(image.ScanLine(y)) + x0;
-        uint8_t* dst = mask.ScanLine(y) + x0;
+        uint8_t* dst = mask.WritableScanLine(y) + x0;
         for (int32_t x = 0; x < n; ++x) dst[x] = (src[x] & 0x00FFFFFFu) == pixel ? kMaskWhite : kMaskBlack;
       });
       break;
@@ -100,7 +100,7 @@ void MarkColor(const TBitmap& image, TBitmap& mask, const TRect& r, TColor color
       const uint8_t b = uint8_t(pixel), g = uint8_t(pixel >> 8), red = uint8_t(pixel >> 16);
       ForEachRow(r, [&](int32_t y, int32_t x0, int32_t n) {
         const uint8_t* src = image.ScanLine(y) + 3 * x0;
-        uint8_t* dst = mask.ScanLine(y) + x0;
+        uint8_t* dst = mask.WritableScanLine(y) + x0;
         for (int32_t x = 0; x < n; ++x) {
           const uint8_t* p = src + 3 * x;
           dst[x] = (p[0] == b && p[1] == g && p[2] == red) ? kMaskWhite : kMaskBlack;
@@ -112,7 +112,7 @@ void MarkColor(const TBitmap& image, TBitmap& mask, const TRect& r, TColor color
       const auto match = IndicesOfPixel(image, pixel);
       ForEachRow(r, [&](int32_t y, int32_t x0, int32_t n) {
         const uint8_t* src = image.ScanLine(y) + x0;
-        uint8_t* dst = mask.ScanLine(y) + x0;
+        uint8_t* dst = mask.WritableScanLine(y) + x0;
         for (int32_t x = 0; x < n; ++x) dst[x] = match[src[x]];
       });
       break;
@@ -122,7 +122,7 @@ void MarkColor(const TBitmap& image, TBitmap& mask, const TRect& r, TColor color
       const bool black = pixel == PixelBlack;
       ForEachRow(r, [&](int32_t y, int32_t x0, int32_t n) {
         const uint8_t* src = image.ScanLine(y) + x0;
-        uint8_t* dst = mask.ScanLine(y) + x0;
+        uint8_t* dst = mask.WritableScanLine(y) + x0;
         for (int32_t x = 0; x < n; ++x) {
           const bool isWhite = src[x] != 0;
           dst[x] = (isWhite ? white : black) ? kMaskWhite : kMaskBlack;
@@ -143,14 +143,14 @@ void BlackenMarked(TBitmap& image, const TBitmap& mask, const TRect& r) {
   switch (image.PixelFormat()) {
     case pf32bit:
       ForEachRow(r, [&](int32_t y, int32_t x0, int32_t n) {
-        auto* dst = reinterpret_cast<uint32_t*>(image.ScanLine(y)) + x0;
+        auto* dst = reinterpret_cast<uint32_t*>(image.WritableScanLine(y)) + x0;
         const uint8_t* m = mask.ScanLine(y) + x0;
         for (int32_t x = 0; x < n; ++x) dst[x] = m[x] != 0 ? PixelBlack : dst[x];
       });
       break;
     case pf24bit:
       ForEachRow(r, [&](int32_t y, int32_t x0, int32_t n) {
-        uint8_t* dst = image.ScanLine(y) + 3 * x0;
+        uint8_t* dst = image.WritableScanLine(y) + 3 * x0;
         const uint8_t* m = mask.ScanLine(y) + x0;
         for (int32_t x = 0; x < n; ++x) {
           const uint8_t keep = m[x] != 0 ? 0x00 : 0xFF;
@@ -164,7 +164,7 @@ void BlackenMarked(TBitmap& image, const TBitmap& mask, const TRect& r) {
     case pf1bit: {
       const uint8_t black = image.PixelFormat() == pf8bit ? indexedBlack : 0x00;
       ForEachRow(r, [&](int32_t y, int32_t x0, int32_t n) {
-        uint8_t* dst = image.ScanLine(y) + x0;
+        uint8_t* dst = image.WritableScanLine(y) + x0;
         const uint8_t* m = mask.ScanLine(y) + x0;
         for (int32_t x = 0; x < n; ++x) dst[x] = m[x] != 0 ? black : dst[x];
       });
@@ -179,7 +179,7 @@ void OrMarked(TBitmap& image, const TBitmap& mask, const TRect& r, TColor color)
   switch (image.PixelFormat()) {
     case pf32bit:
       ForEachRow(r, [&](int32_t y, int32_t x0, int32_t n) {
-        auto* dst = reinterpret_cast<uint32_t*>(image.ScanLine(y)) + x0;
+        auto* dst = reinterpret_cast<uint32_t*>(image.WritableScanLine(y)) + x0;
         const uint8_t* m = mask.ScanLine(y) + x0;
         for (int32_t x = 0; x < n; ++x) dst[x] |= m[x] != 0 ? pixel : 0u;
       });
@@ -187,7 +187,7 @@ void OrMarked(TBitmap& image, const TBitmap& mask, const TRect& r, TColor color)
     case pf24bit: {
       const uint8_t b = uint8_t(pixel), g = uint8_t(pixel >> 8), red = uint8_t(pixel >> 16);
       ForEachRow(r, [&](int32_t y, int32_t x0, int32_t n) {
-        uint8_t* dst = image.ScanLine(y) + 3 * x0;
+        uint8_t* dst = image.WritableScanLine(y) + 3 * x0;
         const uint8_t* m = mask.ScanLine(y) + x0;
         for (int32_t x = 0; x < n; ++x) {
           const uint8_t on = m[x] != 0 ? 0xFF : 0x00;
@@ -207,7 +207,7 @@ void OrMarked(TBitmap& image, const TBitmap& mask, const TRect& r, TColor color)
         ored[i] = image.NearestIndex(PixelToColor(entry | pixel));
       }
       ForEachRow(r, [&](int32_t y, int32_t x0, int32_t n) {
-        uint8_t* dst = image.ScanLine(y) + x0;
+        uint8_t* dst = image.WritableScanLine(y) + x0;
         const uint8_t* m = mask.ScanLine(y) + x0;
         for (int32_t x = 0; x < n; ++x) dst[x] = m[x] != 0 ? ored[dst[x]] : dst[x];
       });
@@ -217,7 +217,7 @@ void OrMarked(TBitmap& image, const TBitmap& mask, const TRect& r, TColor color)
       // White is the only colour a monochrome pixel ORed with something can turn into.
       if (pixel != PixelWhite) break;
       ForEachRow(r, [&](int32_t y, int32_t x0, int32_t n) {
-        uint8_t* dst = image.ScanLine(y) + x0;
+        uint8_t* dst = image.WritableScanLine(y) + x0;
         const uint8_t* m = mask.ScanLine(y) + x0;
         for (int32_t x = 0; x < n; ++x) dst[x] |= m[x] != 0 ? 0xFF : 0x00;
       });

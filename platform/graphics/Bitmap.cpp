@@ -101,7 +101,6 @@ void TBitmap::Reallocate(int32_t width, int32_t height, TPixelFormat format, uin
   RowChanges_.assign(size_t(Height_), ++ChangeCount_);
 }
 
-
 void TBitmap::AssignPixels(const TPixelWords& pixels) {
   // A vector keeps its memory when it gets fewer elements; a bitmap made smaller (or given
   // the pixels of a smaller one) gives the rest back, so large screens do not hold two sizes.
@@ -115,17 +114,18 @@ void TBitmap::AssignPixels(const TPixelWords& pixels) {
 void TBitmap::Changed() {
   // Operations that swap in whole new pixels come here, so the row record follows the height.
   RowChanges_.assign(size_t(Height_), ++ChangeCount_);
-  if (OnChange) OnChange();
+  if (OnChange) OnChange(BoundsRect());
 }
 
 void TBitmap::Changed(const TRect& Area) {
-  const int32_t top = std::max(Area.Top, 0), bottom = std::min(Area.Bottom, Height_);
+  TRect inside;
+  if (!IntersectRect(inside, Area, BoundsRect())) return;
   if (RowChanges_.size() != size_t(Height_)) {
     RowChanges_.assign(size_t(Height_), ++ChangeCount_);
-  } else if (top < bottom) {
-    std::fill(RowChanges_.begin() + top, RowChanges_.begin() + bottom, ++ChangeCount_);
+  } else {
+    std::fill(RowChanges_.begin() + inside.Top, RowChanges_.begin() + inside.Bottom, ++ChangeCount_);
   }
-  if (OnChange) OnChange();
+  if (OnChange) OnChange(inside);
 }
 
 void TBitmap::ResizeKeeping(int32_t width, int32_t height) {
@@ -142,7 +142,7 @@ void TBitmap::ResizeKeeping(int32_t width, int32_t height) {
   const int32_t keepRows = std::min(oldHeight, Height_);
   const int32_t keepBytes = std::min(oldStride, Stride_);
   if (keepBytes > 0) {
-    for (int32_t y = 0; y < keepRows; ++y) std::memcpy(ScanLine(y), old + size_t(y) * oldStride, keepBytes);
+    for (int32_t y = 0; y < keepRows; ++y) std::memcpy(WritableScanLine(y), old + size_t(y) * oldStride, keepBytes);
   }
 }
 

@@ -77,15 +77,14 @@ class TBitmap : public TPersistent {
   // The table index whose colour is nearest to color (pf8bit only; cached per colour).
   uint8_t NearestIndex(TColor color) const;
 
-  // Rows top-down, Stride() bytes apart, laid out as TPixelFormat says. Writing through
-  // them does not notify; call Changed() when a change must be shown. A row handed out for
-  // writing counts as changed (RowChangedSince), so copies kept elsewhere never go stale.
-  uint8_t* ScanLine(int32_t row) {
-    if (size_t(row) < RowChanges_.size()) RowChanges_[size_t(row)] = ++ChangeCount_;
-    return reinterpret_cast<uint8_t*>(Pixels_.data()) + size_t(row) * size_t(Stride_);
-  }
+  // Rows top-down, Stride() bytes apart, laid out as TPixelFormat says. Rows to write into
+  // are asked for as such; writing through them notifies nobody, so the writer calls
+  // Changed(area) once done, which also tells copies kept elsewhere that they went stale.
   const uint8_t* ScanLine(int32_t row) const {
     return reinterpret_cast<const uint8_t*>(Pixels_.data()) + size_t(row) * size_t(Stride_);
+  }
+  uint8_t* WritableScanLine(int32_t row) {
+    return reinterpret_cast<uint8_t*>(Pixels_.data()) + size_t(row) * size_t(Stride_);
   }
   int32_t Stride() const { return Stride_; }
   static int32_t BytesPerPixel(TPixelFormat format);
@@ -111,16 +110,19 @@ class TBitmap : public TPersistent {
   TBmpImage ToBmpImage() const;
   void FromBmpImage(const TBmpImage& image);
 
-  // Called after every change made through the bitmap's own operations or any canvas on it.
-  std::function<void()> OnChange;
-  // Tells OnChange; Area, when given, is the only part that changed.
+  // Called with the changed area (within the bounds) after every change made through the
+  // bitmap's own operations, any canvas on it, or a writer's Changed. A change of the whole
+  // bitmap (a new size, format, table or pixels) reports the whole bounds, even when empty.
+  std::function<void(const TRect& Area)> OnChange;
+  // Tells OnChange of a whole change.
   void Changed();
+  // Tells OnChange that Area changed; nothing when no part of it lies inside the bitmap.
   void Changed(const TRect& Area);
 
   // For copies of the pixels kept elsewhere (in another format, say): a bitmap's Identity is
-  // its own for its whole life, and its ChangeCount grows with every change and every row
-  // handed out for writing. A copy made at count C is stale exactly in the rows for which
-  // RowChangedSince(row, C) holds.
+  // its own for its whole life, and its ChangeCount grows with every change reported. A copy
+  // made at count C is stale exactly in the rows for which RowChangedSince(row, C) holds:
+  // the rows of the areas reported since.
   uint64_t Identity() const { return Identity_; }
   uint64_t ChangeCount() const { return ChangeCount_; }
   bool RowChangedSince(int32_t row, uint64_t count) const {
@@ -151,6 +153,6 @@ class TBitmap : public TPersistent {
   std::unique_ptr<TCanvas> Canvas_;
   const uint64_t Identity_;
   uint64_t ChangeCount_ = 0;
-  // The count of each row's last change.
+  // The count of each row's last reported change.
   std::vector<uint64_t> RowChanges_;
 };

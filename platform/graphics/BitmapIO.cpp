@@ -28,7 +28,7 @@ void UnpackMonochrome(const TBmpImage& image, TBitmap& bitmap) {
   const int32_t stride = image.Stride();
   for (int32_t y = 0; y < image.Height; ++y) {
     const uint8_t* in = image.Pixels.data() + size_t(y) * stride;
-    uint8_t* out = bitmap.ScanLine(y);
+    uint8_t* out = bitmap.WritableScanLine(y);
     for (int32_t x = 0; x < image.Width; ++x) {
       const uint8_t bit = (in[x >> 3] >> (7 - (x & 7))) & 1;
       out[x] = bit == white ? 0xFF : 0x00;
@@ -116,7 +116,7 @@ void TBitmap::FromBmpImage(const TBmpImage& image) {
     UnpackMonochrome(image, loaded);
   } else {
     for (int32_t y = 0; y < image.Height; ++y)
-      std::memcpy(loaded.ScanLine(y), image.Pixels.data() + size_t(y) * image.Stride(),
+      std::memcpy(loaded.WritableScanLine(y), image.Pixels.data() + size_t(y) * image.Stride(),
                   size_t(loaded.Stride_));
   }
   if (format == pf32bit) {

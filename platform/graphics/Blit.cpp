@@ -129,7 +129,7 @@ bool LookupOnto32(TBitmap& dst, const TBitmap& src, const Plan& p, const Convert
   const int32_t n = p.Right - p.Left;
   const int32_t x0 = int32_t(p.X.SourceOf(p.Left));
   for (int32_t y = p.Top; y < p.Bottom; ++y) {
-    auto* d = reinterpret_cast<uint32_t*>(dst.ScanLine(y)) + p.Left;
+    auto* d = reinterpret_cast<uint32_t*>(dst.WritableScanLine(y)) + p.Left;
     const uint8_t* s = src.ScanLine(int32_t(p.Y.SourceOf(y))) + x0;
     if (c.SourceFormat == pf1bit) {
       if constexpr (Rop == SRCAND) {
@@ -173,7 +173,7 @@ void RunRows(TBitmap& dst, const TBitmap* src, const Plan& p, const Converter& c
   const int32_t x0 = src != nullptr ? int32_t(p.X.SourceOf(p.Left)) : 0;
   const bool direct = c.Kind == Conversion::Direct && columns == nullptr;
   for (int32_t y = p.Top; y < p.Bottom; ++y) {
-    uint8_t* d = dst.ScanLine(y) + size_t(p.Left) * bpp;
+    uint8_t* d = dst.WritableScanLine(y) + size_t(p.Left) * bpp;
     const uint8_t* s = nullptr;
     if (src != nullptr) {
       const uint8_t* row = src->ScanLine(int32_t(p.Y.SourceOf(y)));

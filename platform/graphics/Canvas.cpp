@@ -41,7 +41,6 @@ TRect TCanvas::EffectiveClip() const {
 
 void TCanvas::NotifyDamage(const TRect& area) {
   if (area.IsEmpty()) return;
-  if (OnDamage) OnDamage(area);
   Target_->Changed(area);
 }
 

@@ -3,7 +3,6 @@
 // colours, and the drawing operations.
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -88,9 +87,9 @@ class TCanvas {
   int32_t TextWidth(const std::string& Text) const { return TextExtent(Text).cx; }
   int32_t TextHeight(const std::string& Text) const { return TextExtent(Text).cy; }
 
-  // Called with the changed area (clipped, never empty) after each drawing operation, so a
-  // window can collect what it must present. The target bitmap's OnChange is called too.
-  std::function<void(const TRect&)> OnDamage;
+  // Each drawing operation tells its bitmap the area it changed (TBitmap::Changed), once;
+  // whoever must follow the pixels (a window presenting them, a picture's control) listens
+  // to the bitmap's OnChange.
 
   // For drawing code of the graphics layer: the clip as it applies now (clip rectangle
   // within the bitmap), and the notification after a change of area.

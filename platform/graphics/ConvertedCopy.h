@@ -22,9 +22,6 @@ class TConvertedCopy {
   // canvas gives. The copy is the caller's to read, not to change.
   TBitmap& Pixels(TBitmap& Source);
 
-  // The rows of Area of the source are converted again at the next Pixels, whatever the
-  // source's row change counts say.
-  void Invalidate(const TRect& Area) { Stale_.Invalidate(Area); }
 
   // Gives the copy's memory back; the next Pixels converts the whole source again.
   void Release();

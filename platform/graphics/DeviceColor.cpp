@@ -46,7 +46,7 @@ uint32_t ReadPixel(const TBitmap& bitmap, int32_t x, int32_t y) {
 
 void FillSpan(TBitmap& bitmap, int32_t y, int32_t x0, int32_t x1, uint32_t value) {
   if (x1 <= x0) return;
-  uint8_t* row = bitmap.ScanLine(y);
+  uint8_t* row = bitmap.WritableScanLine(y);
   switch (bitmap.PixelFormat()) {
     case pf1bit:
     case pf8bit: std::memset(row + x0, int(value & 0xFF), size_t(x1 - x0)); break;

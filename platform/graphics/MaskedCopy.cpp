@@ -72,7 +72,7 @@ void ForEachRun(TBitmap& dest, const TRect& area, int32_t dx, int32_t dy, const 
                 const TMaskRuns& runs, CopyRun copyRun) {
   const int32_t first = area.Left - dx, last = area.Right - dx;
   // Rows are reached from the first by the stride; the caller reports the whole area changed.
-  uint8_t* out = dest.ScanLine(area.Top);
+  uint8_t* out = dest.WritableScanLine(area.Top);
   const size_t outStride = size_t(dest.Stride()), inStride = size_t(image.Stride());
   const uint8_t* in = image.ScanLine(area.Top - dy);
   for (int32_t y = area.Top; y < area.Bottom; ++y, out += outStride, in += inStride) {

@@ -20,12 +20,10 @@ class TMaskRuns {
   };
 
   // Brings the runs up to date with Mask, a pf1bit bitmap, reading it again only when it
-  // changed since the last call (or rows of it were given to Invalidate). A mask byte is
+  // reported a change since the last call. A mask byte is
   // white (0xFF) or black (0x00); any other byte, which no drawing operation writes, counts
   // as black.
   void Refresh(const TBitmap& Mask);
-  // Rows of Area are taken as changed at the next Refresh.
-  void Invalidate(const TRect& Area) { Stale_.Invalidate(Area); }
 
   // The size of the mask at the last Refresh.
   int32_t Width() const { return Width_; }

@@ -1,9 +1,8 @@
 #pragma once
 // Which rows of something kept from a source bitmap (its pixels converted, the runs of a
-// mask) no longer match the source. The source's row change counts tell which rows changed;
-// notices of changed areas can be given as well, for changes the counts do not see.
+// mask) no longer match the source. The source's row change counts, which follow every
+// change it reports, tell which rows changed.
 
-#include <algorithm>
 #include <cstdint>
 
 #include "platform/core/Types.h"
@@ -14,13 +13,12 @@ class TStaleRows {
   // Whether nothing of Source changed since the last Update: one comparison per draw.
   bool Current(const TBitmap& Source) const {
     return Source.Identity() == Identity_ && Source.Width() == Width_ && Source.Height() == Height_ &&
-           Source.ChangeCount() == Synced_ && PendingTop_ >= PendingBottom_;
+           Source.ChangeCount() == Synced_;
   }
 
   // Calls Refresh(Top, Bottom) for every band of rows of Source that changed since the last
   // Update, or once for all rows when Source is another bitmap or has another size than then;
-  // afterwards everything counts as up to date. Refresh must read Source only through const
-  // access, or the rows it reads would count as changed again.
+  // afterwards everything counts as up to date.
   template <class Fn>
   void Update(const TBitmap& Source, Fn&& Refresh) {
     if (Current(Source)) return;
@@ -47,20 +45,6 @@ class TStaleRows {
     Width_ = Source.Width();
     Height_ = Source.Height();
     Synced_ = Source.ChangeCount();
-    PendingTop_ = PendingBottom_ = 0;
-  }
-
-  // The rows of Area count as changed at the next Update, whatever the counts say. Several
-  // notices before one Update join into the band of rows that holds them all.
-  void Invalidate(const TRect& Area) {
-    if (Area.IsEmpty()) return;
-    if (PendingTop_ >= PendingBottom_) {
-      PendingTop_ = Area.Top;
-      PendingBottom_ = Area.Bottom;
-    } else {
-      PendingTop_ = std::min(PendingTop_, Area.Top);
-      PendingBottom_ = std::max(PendingBottom_, Area.Bottom);
-    }
   }
 
   // Forgets the source: the next Update refreshes every row.
@@ -68,13 +52,11 @@ class TStaleRows {
 
  private:
   bool Stale(const TBitmap& Source, int32_t row) const {
-    return Source.RowChangedSince(row, Synced_) || (row >= PendingTop_ && row < PendingBottom_);
+    return Source.RowChangedSince(row, Synced_);
   }
 
   uint64_t Identity_ = 0;  // no bitmap has identity 0
   int32_t Width_ = 0;
   int32_t Height_ = 0;
   uint64_t Synced_ = 0;  // the source's change count at the last Update
-  int32_t PendingTop_ = 0;
-  int32_t PendingBottom_ = 0;
 };

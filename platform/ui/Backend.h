@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Types.h"
+#include "platform/graphics/Region.h"
 #include "platform/ui/Messages.h"
 
 class TBitmap;
@@ -96,12 +97,11 @@ class TBackend {
   // and gives it the keyboard focus.
   virtual void RaiseWindow(TWindowHandle window) = 0;
 
-  // Shows the damaged rectangles (client coordinates, clipped to the surface, never empty)
-  // of the window's surface. The surface is pf32bit and the client area's size; the backend
-  // reads it only during this call. A hidden window's pixels are taken all the same, so
-  // that it shows them when it becomes visible.
-  virtual void Present(TWindowHandle window, const TBitmap& surface,
-                       const std::vector<TRect>& damage) = 0;
+  // Shows exactly the damaged rectangles (client coordinates, clipped to the surface,
+  // disjoint) of the window's surface. The surface is pf32bit and the client area's size;
+  // the backend reads it only during this call. A hidden window's pixels are taken all the
+  // same, so that it shows them when it becomes visible.
+  virtual void Present(TWindowHandle window, const TBitmap& surface, const TRegion& damage) = 0;
 
   // The mouse cursor over every window of the program.
   virtual void SetCursorVisible(bool visible) = 0;

@@ -10,7 +10,8 @@
 #include "platform/ui/Controls.h"
 
 // Holds at most one graphic, a bitmap. Every change of the picture or of its bitmap's pixels
-// is told through OnChange.
+// is told through OnChange with the area of the bitmap it changed: the whole bounds when the
+// graphic itself changed (another one, none, a new size).
 class TPicture : public TPersistent {
  public:
   TPicture();
@@ -33,10 +34,11 @@ class TPicture : public TPersistent {
   void LoadFromFile(const std::string& FileName);
   void SaveToFile(const std::string& FileName) const;
 
-  std::function<void()> OnChange;
-  void Changed() {
-    if (OnChange) OnChange();
+  std::function<void(const TRect& Area)> OnChange;
+  void Changed(const TRect& Area) {
+    if (OnChange) OnChange(Area);
   }
+  void Changed() { Changed(Bitmap_ ? Bitmap_->BoundsRect() : TRect{}); }
 
  private:
   void ReadData(TStream& Stream);
@@ -71,7 +73,12 @@ class TImage : public TGraphicControl {
   void Paint() override;
 
  protected:
-  virtual void PictureChanged();
+  // Area of the picture changed. A change of the whole picture repaints the whole control
+  // (after sizing it to the picture with AutoSize), and so does any change while the
+  // picture is stretched or centred; otherwise only where Area is shown is repainted.
+  virtual void PictureChanged(const TRect& Area);
+  // Whether a change of Area leaves the picture's size and place on the control as they were.
+  bool ChangesInPlace(const TRect& Area) const;
 
  private:
   TPicture Picture_;

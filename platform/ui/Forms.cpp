@@ -1,6 +1,7 @@
 #include "platform/ui/Forms.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Filer.h"
 #include "platform/core/FormReader.h"
@@ -11,8 +12,6 @@
 #include "platform/ui/Screen.h"
 
 namespace {
-
-constexpr size_t kMaxDamageRects = 32;
 
 // Puts the canvases' clips back however a paint message ends.
 class TClipReset {
@@ -70,10 +69,8 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   Surface_ = std::make_unique<TBitmap>(ClientWidth(), ClientHeight(), pf32bit);
   Canvas_ = std::make_unique<TCanvas>(*Surface_);
   ControlCanvas_ = std::make_unique<TCanvas>(*Surface_);
-  auto damage = [this](const TRect& area) { NoteDamage(area); };
-  Canvas_->OnDamage = damage;
-  ControlCanvas_->OnDamage = damage;
-  Surface_->Canvas().OnDamage = damage;
+  // Whatever draws on the surface, through any canvas, is to be presented.
+  Surface_->OnChange = [this](const TRect& area) { Damage_.Add(area); };
   Canvas_->Font().Assign(&Font_);
   Canvas_->Brush().SetColor(Color_);
   Application.AddForm(this);
@@ -142,7 +139,7 @@ void TForm::BoundsChanged() {
 void TForm::ResizeSurface() {
   if (Surface_->Width() == ClientWidth() && Surface_->Height() == ClientHeight()) return;
   Surface_->SetSize(ClientWidth(), ClientHeight());
-  Damage_.clear();
+  Damage_.Clear();
   Invalidate();
 }
 
@@ -184,7 +181,7 @@ void TForm::HandleNeeded() {
   if (backend == nullptr) throw EInvalidOperation("No window backend has been selected");
   Handle_ = backend->CreateWindow(WindowParams());
   // The backend has seen none of the pixels yet.
-  Damage_.assign(1, Surface_->BoundsRect());
+  Damage_ = TRegion(Surface_->BoundsRect());
 }
 
 void TForm::UpdateWindowParams() {
@@ -352,6 +349,11 @@ void TForm::InvalidateRect(const TRect& Area) {
   UnionRect(InvalidRect_, InvalidRect_, clipped);
 }
 
+bool TForm::PaintDue(const TRect& Area) const {
+  TRect common;
+  return IntersectRect(common, Area, InvalidRect_) && common == Area;
+}
+
 void TForm::PaintNow() {
   TRect area;
   bool any = IntersectRect(area, InvalidRect_, ClientRect());
@@ -392,34 +394,16 @@ void TForm::WndProc(TMessage& Message) {
   }
 }
 
-void TForm::NoteDamage(const TRect& Area) {
-  TRect clipped;
-  if (!IntersectRect(clipped, Area, Surface_->BoundsRect())) return;
-  for (TRect& known : Damage_) {
-    TRect common;
-    if (IntersectRect(common, known, clipped) && common == clipped) return;
-  }
-  if (Damage_.size() >= kMaxDamageRects) {
-    TRect all = clipped;
-    for (const TRect& known : Damage_) UnionRect(all, all, known);
-    Damage_.assign(1, all);
-    return;
-  }
-  Damage_.push_back(clipped);
-}
-
 void TForm::Present() {
-  if (Handle_ == 0 || Damage_.empty()) return;
+  if (Handle_ == 0 || Damage_.Empty()) return;
   TBackend* backend = CurrentBackend();
   if (backend == nullptr) return;
-  std::vector<TRect> damage;
-  damage.swap(Damage_);
+  const TRegion damage = std::exchange(Damage_, TRegion{});
   backend->Present(Handle_, *Surface_, damage);
 }
 
 TCanvas* TForm::AcquireWindowCanvas() {
   auto canvas = std::make_unique<TCanvas>(*Surface_);
-  canvas->OnDamage = [this](const TRect& area) { NoteDamage(area); };
   WindowCanvases_.push_back(std::move(canvas));
   return WindowCanvases_.back().get();
 }

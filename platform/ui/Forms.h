@@ -11,6 +11,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Region.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Controls.h"
 
@@ -125,10 +126,12 @@ class TForm : public TWinControl {
   // Marks Area (client coordinates) for repainting.
   void InvalidateRect(const TRect& Area);
   bool NeedsPaint() const { return !InvalidRect_.IsEmpty(); }
+  // Whether the next paint covers all of Area (client coordinates).
+  bool PaintDue(const TRect& Area) const;
   // Serves the paint message: erase, OnPaint, then the controls, all clipped to the
   // invalid area.
   void PaintNow();
-  // Hands the damaged rectangles to the backend.
+  // Hands what was drawn since the last present to the backend.
   void Present();
 
   // The backend's window; 0 before the form was first shown.
@@ -161,7 +164,6 @@ class TForm : public TWinControl {
 
  private:
   TWindowParams WindowParams() const;
-  void NoteDamage(const TRect& Area);
   void ResizeSurface();
   int32_t FrameX() const;
   int32_t FrameTop() const;
@@ -185,7 +187,7 @@ class TForm : public TWinControl {
   std::unique_ptr<TCanvas> ControlCanvas_;
   std::vector<std::unique_ptr<TCanvas>> WindowCanvases_;
   TRect InvalidRect_{};
-  std::vector<TRect> Damage_;
+  TRegion Damage_;  // drawn since the last present
   TWindowHandle Handle_ = 0;
 
   friend class TApplication;

@@ -5,7 +5,7 @@
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
   Width_ = 105;
   Height_ = 105;
-  Picture_.OnChange = [this] { PictureChanged(); };
+  Picture_.OnChange = [this](const TRect& area) { PictureChanged(area); };
 }
 
 TImage::~TImage() { Picture_.OnChange = nullptr; }
@@ -20,7 +20,7 @@ TCanvas& TImage::Canvas() {
 void TImage::SetAutoSize(bool Value) {
   if (Value == AutoSize_) return;
   AutoSize_ = Value;
-  PictureChanged();
+  Picture_.Changed();
 }
 
 void TImage::SetStretch(bool Value) {
@@ -35,7 +35,21 @@ void TImage::SetCenter(bool Value) {
   Invalidate();
 }
 
-void TImage::PictureChanged() {
+bool TImage::ChangesInPlace(const TRect& Area) const {
+  const TBitmap* graphic = Picture_.Graphic();
+  if (graphic == nullptr || graphic->Empty() || Stretch_ || Center_) return false;
+  // The whole bounds stand for a new graphic or size, which may leave old pixels uncovered.
+  TRect common;
+  return !(IntersectRect(common, Area, graphic->BoundsRect()) && common == graphic->BoundsRect());
+}
+
+void TImage::PictureChanged(const TRect& Area) {
+  if (ChangesInPlace(Area)) {
+    const TRect place = FormRect();
+    TRect shown;
+    if (IntersectRect(shown, Area.Offset(place.Left, place.Top), place)) InvalidateFormRect(shown);
+    return;
+  }
   const TBitmap* graphic = Picture_.Graphic();
   if (AutoSize_ && graphic != nullptr && !graphic->Empty())
     SetBounds(Left_, Top_, graphic->Width(), graphic->Height());

@@ -7,7 +7,7 @@ TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
 void TPicture::Attach() {
-  if (Bitmap_) Bitmap_->OnChange = [this] { Changed(); };
+  if (Bitmap_) Bitmap_->OnChange = [this](const TRect& area) { Changed(area); };
 }
 
 void TPicture::SetGraphic(std::unique_ptr<TBitmap> Graphic) {

@@ -18,7 +18,7 @@ using Centres = std::vector<std::pair<int32_t, int32_t>>;
 
 std::unique_ptr<TBitmap> Cover(int32_t width, int32_t height, uint8_t fill = 0xFF) {
   auto cover = std::make_unique<TBitmap>(width, height, pf1bit);
-  for (int32_t y = 0; y < height; ++y) std::memset(cover->ScanLine(y), fill, size_t(width));
+  for (int32_t y = 0; y < height; ++y) std::memset(cover->WritableScanLine(y), fill, size_t(width));
   return cover;
 }
 
@@ -66,7 +66,7 @@ TEST(EngraveWalk, PassesFinishedBlocksAndEndsAtTheLastColumnInside) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     auto cover = Cover(c.Width, 40, 0x00);
-    for (auto [x, y] : c.WhitePixels) cover->ScanLine(y)[x] = 0xFF;
+    for (auto [x, y] : c.WhitePixels) cover->WritableScanLine(y)[x] = 0xFF;
     EXPECT_EQ(Walk(*cover), c.Expected);
   }
 }
@@ -84,7 +84,7 @@ TEST(EngraveWalk, ABlockIsFinishedOnlyWithoutAWhitePixelInside) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.X) + "," + std::to_string(c.Y));
     auto cover = Cover(40, 40, 0x00);
-    cover->ScanLine(c.Y)[c.X] = 0xFF;
+    cover->WritableScanLine(c.Y)[c.X] = 0xFF;
     EXPECT_EQ(IsBlockEngraved(*cover, 20, 20), c.Finished);
   }
   // Outside the cover nothing counts as white, whatever lies near the edge.
@@ -96,8 +96,12 @@ TEST(EngraveWalk, ABlockIsFinishedOnlyWithoutAWhitePixelInside) {
 
 TEST(EngraveWalk, AStrikeBlackensItsBlockOnlyAndStopsAtTheEdges) {
   auto cover = Cover(20, 10);
+  // The sentence's drawing follows the cover through its change notices.
+  std::vector<TRect> changes;
+  cover->OnChange = [&](const TRect& area) { changes.push_back(area); };
   StrikeBlock(*cover, 2, 3);      // spans -4..8 and -3..9: cut at the left and top edges
   StrikeBlock(*cover, 100, 100);  // wholly outside: nothing
+  EXPECT_EQ(changes, (std::vector<TRect>{{0, 0, 9, 10}}));
   for (int32_t y = 0; y < 10; ++y) {
     for (int32_t x = 0; x < 20; ++x) {
       const bool struck = x <= 8 && y <= 9;
@@ -109,11 +113,11 @@ TEST(EngraveWalk, AStrikeBlackensItsBlockOnlyAndStopsAtTheEdges) {
 TEST(EngraveWalk, ColourCoversCountOnlyPureWhite) {
   TBitmap cover(30, 30, pf32bit);
   for (int32_t y = 0; y < 30; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(cover.ScanLine(y));
+    auto* row = reinterpret_cast<uint32_t*>(cover.WritableScanLine(y));
     for (int32_t x = 0; x < 30; ++x) row[x] = 0x00FFFFFEu;  // nearly white is uncovered
   }
   EXPECT_TRUE(IsBlockEngraved(cover, 15, 15));
-  reinterpret_cast<uint32_t*>(cover.ScanLine(15))[15] = PixelWhite;
+  reinterpret_cast<uint32_t*>(cover.WritableScanLine(15))[15] = PixelWhite;
   EXPECT_FALSE(IsBlockEngraved(cover, 15, 15));
   StrikeBlock(cover, 15, 15);
   EXPECT_TRUE(IsBlockEngraved(cover, 15, 15));

@@ -102,7 +102,7 @@ class SentenceDraw : public SpriteScene {
   void FillRandom(TBitmap& bitmap) {
     const int32_t bytes = bitmap.Width() * TBitmap::BytesPerPixel(bitmap.PixelFormat());
     for (int32_t y = 0; y < bitmap.Height(); ++y) {
-      uint8_t* row = bitmap.ScanLine(y);
+      uint8_t* row = bitmap.WritableScanLine(y);
       for (int32_t i = 0; i < bytes; ++i) row[i] = uint8_t(Random());
       if (bitmap.PixelFormat() == pf32bit) {
         for (int32_t x = 0; x < bitmap.Width(); ++x) row[4 * x + 3] = 0;
@@ -120,8 +120,9 @@ class SentenceDraw : public SpriteScene {
     Sentence->SetFrameIndex(0);
     TBitmap& cover = Sentence->FrameList().MaskStrip();
     for (int32_t y = 0; y < cover.Height(); ++y) {
-      for (int32_t x = 0; x < cover.Width(); ++x) cover.ScanLine(y)[x] = (Random() & 1) ? 0xFF : 0x00;
+      for (int32_t x = 0; x < cover.Width(); ++x) cover.WritableScanLine(y)[x] = (Random() & 1) ? 0xFF : 0x00;
     }
+    cover.Changed();
   }
 
   static std::vector<uint8_t> Bytes(const TBitmap& bitmap) {
@@ -201,13 +202,15 @@ TEST_F(SentenceDraw, ABlowShowsAtTheNextDraw) {
   table.back() = PixelWhite;
   MakeSentenceFrame(6, 4, table);
   TBitmap& cover = Sentence->FrameList().MaskStrip();
-  for (int32_t y = 0; y < 4; ++y) std::memset(cover.ScanLine(y), 0xFF, 6);
+  for (int32_t y = 0; y < 4; ++y) std::memset(cover.WritableScanLine(y), 0xFF, 6);
+  cover.Changed();
   TBitmap canvas(6, 4, pf32bit);
   const auto before = Bytes(canvas);
   Sentence->DrawTo(canvas.Canvas(), 0, 0, TRect{});
   EXPECT_EQ(Bytes(canvas), before);  // all covered: the canvas shows
 
-  cover.ScanLine(2)[3] = 0x00;
+  cover.WritableScanLine(2)[3] = 0x00;
+  cover.Changed({3, 2, 4, 3});
   Sentence->DrawTo(canvas.Canvas(), 0, 0, TRect{});
   const uint8_t index = Sentence->FrameList().ImageStrip().ScanLine(2)[3];
   EXPECT_EQ(canvas.PixelColor(3, 2), PixelToColor(table[index]));

@@ -323,6 +323,28 @@ TEST_F(SaverEngraveTest, CommittingALineChangesNothingOnScreenAndTheLineStays) {
   EXPECT_EQ(Differences(Screen(), *engraved, Saver().ClientRect()), 0);
 }
 
+// The committed line and the wiped board reach the screen through the picture's change
+// notices alone: each costs a present of its own area and no more.
+TEST_F(SaverEngraveTest, ACommittedLineAndAWipePresentNoMoreThanTheirAreas) {
+  StartWatched();
+  Saver().PrepareSentence("Kept");
+  Present();
+  const auto pixels = [](const TRect& r) { return uint64_t(r.Width()) * uint64_t(r.Height()); };
+  const THeadlessBackend& backend = World->Backend();
+
+  uint64_t before = backend.PresentedPixels();
+  Saver().CommitSentence();
+  Sentence().Hide();
+  Present();
+  EXPECT_LE(backend.PresentedPixels() - before, pixels(Sentence().GetBounds()));
+
+  before = backend.PresentedPixels();
+  Saver().ClearBoard();
+  Present();
+  EXPECT_LE(backend.PresentedPixels() - before, pixels(RuleArea()));
+  EXPECT_EQ(Differences(Screen(), Clean(), RuleArea()), 0);
+}
+
 TEST_F(SaverEngraveTest, AnEmptyRuleLineTakesASlotWithoutTheHammer) {
   WriteLiving(LivingWith({"First", "", "   ", "Last"}));
   StartWatched();

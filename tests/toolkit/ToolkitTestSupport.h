@@ -43,14 +43,14 @@ inline std::unique_ptr<TBitmap> Picture(const std::vector<std::string>& rows,
     bitmap->SetColorTable(IndexedTable());
     for (size_t y = 0; y < rows.size(); ++y) {
       for (size_t x = 0; x < rows[y].size(); ++x) {
-        bitmap->ScanLine(int32_t(y))[x] = uint8_t(std::distance(Palette().begin(), Palette().find(rows[y][x])));
+        bitmap->WritableScanLine(int32_t(y))[x] = uint8_t(std::distance(Palette().begin(), Palette().find(rows[y][x])));
       }
     }
     return bitmap;
   }
   auto bitmap = std::make_unique<TBitmap>(width, height, pf32bit);
   for (size_t y = 0; y < rows.size(); ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(bitmap->ScanLine(int32_t(y)));
+    auto* row = reinterpret_cast<uint32_t*>(bitmap->WritableScanLine(int32_t(y)));
     for (size_t x = 0; x < rows[y].size(); ++x) row[x] = ColorToPixel(Palette().at(rows[y][x]));
   }
   if (format != pf32bit) bitmap->SetPixelFormat(format);

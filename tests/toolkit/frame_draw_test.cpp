@@ -88,7 +88,7 @@ TEST_P(DrawFrame, TransparentDrawIsTheMaskCopyThenTheImageCopy) {
   auto canvasOf = [](int32_t seed) {
     auto target = std::make_unique<TBitmap>(7, 4, pf32bit);
     for (int32_t y = 0; y < 4; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(target->ScanLine(y));
+      auto* row = reinterpret_cast<uint32_t*>(target->WritableScanLine(y));
       for (int32_t x = 0; x < 7; ++x) row[x] = uint32_t(seed + 7 * y + x) * 0x9E3779B9u;
     }
     return target;
@@ -104,9 +104,10 @@ TEST_P(DrawFrame, TransparentDrawIsTheMaskCopyThenTheImageCopy) {
   const std::function<void()> changes[] = {
       [] {},
       [&] {
-        uint8_t* mask = List.MaskStrip().ScanLine(rect.Top);
+        uint8_t* mask = List.MaskStrip().WritableScanLine(rect.Top);
         mask[rect.Left] = 0x01;      // over red
         mask[rect.Left + 1] = 0x80;  // over a transparent pixel
+        List.MaskStrip().Changed({rect.Left, rect.Top, rect.Left + 2, rect.Top + 1});
       },
       [&] { List.ImageStrip().Canvas().SetPixels(rect.Left + 2, rect.Top, clYellow); },
   };

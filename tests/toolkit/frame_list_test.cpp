@@ -150,8 +150,8 @@ TEST(FrameList, StripKeepsItsFormatAndConvertsLaterFrames) {
   table[255] = PixelWhite;
   TBitmap first(2, 1, pf8bit);
   first.SetColorTable(table);
-  first.ScanLine(0)[0] = 1;
-  first.ScanLine(0)[1] = 2;
+  first.WritableScanLine(0)[0] = 1;
+  first.WritableScanLine(0)[1] = 2;
 
   TFrameList list(clBlue);
   list.AddFrame("indexed", first);

@@ -284,7 +284,7 @@ TEST(FrameListStream, IndexedFramesWithoutBlackKeepTheirTransparentColour) {
   ASSERT_EQ(fromEditor.PixelFormat(), pf8bit);
   auto twoColours = std::make_unique<TBitmap>(3, 1, pf8bit);
   twoColours->SetColorTable({PixelWhite, ColorToPixel(clBlue)});
-  twoColours->ScanLine(0)[1] = 1;
+  twoColours->WritableScanLine(0)[1] = 1;
   // A full table has no room for black: the strip takes every colour as it is.
   std::vector<uint32_t> noBlack = IndexedTable();
   noBlack[0] = 0x00202020u;
@@ -382,7 +382,7 @@ TEST(FrameListStream, HammerSizedListIsStoredIn60754Bytes) {
     TBitmap bitmap(sizes[i][0], sizes[i][1], pf8bit);
     bitmap.SetColorTable(table);
     for (int32_t y = 0; y < bitmap.Height(); ++y) {
-      for (int32_t x = 0; x < bitmap.Width(); ++x) bitmap.ScanLine(y)[x] = uint8_t(x + y + i);
+      for (int32_t x = 0; x < bitmap.Width(); ++x) bitmap.WritableScanLine(y)[x] = uint8_t(x + y + i);
     }
     list.AddFrame(names[i], bitmap);
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,9 +140,13 @@ TEST_F(PlotTest, StampingLeavesEveryImageInThePicture) {
   TSprite* s = Shown(2, 2, 2, 1);
   s->SetPlotmode(TPlotMode{PlotTransparent});
   for (int i = 0; i < 3; ++i) s->MoveBy(3, 0);
-  EXPECT_TRUE(Box->Calls.empty());
+  // Each stamp changes the picture there, and the box redraws just that area at once (a
+  // transparent stamp drawn as two copies tells of its area after each).
+  Redraws areas = Box->Calls;
+  areas.erase(std::unique(areas.begin(), areas.end()), areas.end());
+  EXPECT_EQ(areas, (Redraws{{{5, 2, 7, 3}, NoProjection}, {{8, 2, 10, 3}, NoProjection},
+                            {{11, 2, 13, 3}, NoProjection}}));
   EXPECT_EQ(Read(*Box->Picture().Graphic(), {4, 2, 13, 3}), (Rows{"gRRgRRgRR"}));
-  Application.ProcessMessages();  // the picture's change repaints the box
   EXPECT_EQ(Screen({4, 2, 13, 3}), (Rows{"gRRgRRgRR"}));
 }
 

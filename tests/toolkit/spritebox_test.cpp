@@ -228,6 +228,25 @@ TEST_F(SpriteBoxTest, AnEmptyRegistryRestoresTheBackground) {
   EXPECT_EQ(Screen({0, 0, 4, 2}), (Rows{"gggg", "gggg"}));
 }
 
+// What is drawn into part of the picture shows at once with the sprites over it, and no
+// other part of the box is drawn again; a change of the whole picture repaints the box.
+TEST_F(SpriteBoxTest, DrawingIntoPartOfThePictureRedrawsJustThatAreaWithTheSpritesOver) {
+  Logged("A", 1, 2, 0);
+  Form->Canvas().Brush().SetColor(clBlack);
+  Form->Canvas().FillRect(Form->ClientRect());
+  TCanvas& picture = Box->Picture().Bitmap().Canvas();
+  picture.Brush().SetColor(clYellow);
+  picture.FillRect({1, 0, 4, 1});
+  EXPECT_EQ(Box->Calls, (Redraws{{{1, 0, 4, 1}, NoProjection}}));
+  EXPECT_EQ(Screen({0, 0, 5, 2}), (Rows{".YRR.", "....."}));
+
+  Box->Calls.clear();
+  Box->Picture().Bitmap().SetPixelFormat(pf32bit);
+  EXPECT_TRUE(Box->Calls.empty());
+  Application.ProcessMessages();
+  EXPECT_EQ(Screen({0, 0, 5, 2}), (Rows{"gYRRg", "ggRRg"}));
+}
+
 // The box keeps the picture in the screen's format between draws; whatever way the picture
 // changes afterwards, the next full repaint and the next redraw show the change.
 TEST_F(SpriteBoxTest, APictureChangedAfterAPaintShowsAtTheNextPaintAndRedraw) {
@@ -245,12 +264,13 @@ TEST_F(SpriteBoxTest, APictureChangedAfterAPaintShowsAtTheNextPaintAndRedraw) {
          canvas.FillRect({1, 1, 3, 2});
        },
        {"gggg", "gYYg"}},
-      {"written into a row",
+      {"written into a row and reported",
        [](TSpriteBox& box, TPixelFormat format) {
          TBitmap& picture = box.Picture().Bitmap();
          const auto patch = Picture({"YY"}, format);
          const int32_t bytes = TBitmap::BytesPerPixel(format);
-         std::memcpy(picture.ScanLine(1) + bytes, patch->ScanLine(0), size_t(2 * bytes));
+         std::memcpy(picture.WritableScanLine(1) + bytes, patch->ScanLine(0), size_t(2 * bytes));
+         picture.Changed({1, 1, 3, 2});
        },
        {"gggg", "gYYg"}},
       {"replaced by another picture",

@@ -45,8 +45,9 @@ void CopyPixels(TBitmap& dest, int32_t destX, int32_t destY, const TBitmap& sour
   int32_t width = target.Width() * 4;
   for (int32_t y = target.Top; y < target.Bottom; ++y) {
     const uint8_t* from = source.ScanLine(y - destY) + (target.Left - destX) * 4;
-    std::memcpy(dest.ScanLine(y) + target.Left * 4, from, size_t(width));
+    std::memcpy(dest.WritableScanLine(y) + target.Left * 4, from, size_t(width));
   }
+  dest.Changed(target);
 }
 
 }  // namespace
@@ -100,17 +101,17 @@ void THeadlessBackend::RaiseWindow(TWindowHandle Window) {
   RaiseOrder_.push_back(Window);
 }
 
-void THeadlessBackend::Present(TWindowHandle Window, const TBitmap& Surface, const std::vector<TRect>& Damage) {
+void THeadlessBackend::Present(TWindowHandle Window, const TBitmap& Surface, const TRegion& Damage) {
   auto it = Windows_.find(Window);
   if (it == Windows_.end() || Surface.PixelFormat() != pf32bit) return;
   TWindow& window = *it->second;
   if (window.Pixels.Width() != Surface.Width() || window.Pixels.Height() != Surface.Height())
     window.Pixels.SetSize(Surface.Width(), Surface.Height());
-  for (const TRect& area : Damage) {
-    CopyPixels(window.Pixels, 0, 0, Surface, area);
-    if (!area.IsEmpty()) PresentedPixels_ += uint64_t(area.Width()) * uint64_t(area.Height());
-  }
-  window.LastDamage = Damage;
+  TRegion damage = Damage;
+  damage.Clip(Surface.BoundsRect());
+  for (const TRect& area : damage.Rects()) CopyPixels(window.Pixels, 0, 0, Surface, area);
+  PresentedPixels_ += damage.PixelCount();
+  window.LastDamage = damage.Rects();
   ++window.PresentCount;
 }
 

@@ -34,8 +34,7 @@ class THeadlessBackend : public TBackend {
   void UpdateWindow(TWindowHandle Window, const TWindowParams& Params) override;
   void DestroyWindow(TWindowHandle Window) override;
   void RaiseWindow(TWindowHandle Window) override;
-  void Present(TWindowHandle Window, const TBitmap& Surface,
-               const std::vector<TRect>& Damage) override;
+  void Present(TWindowHandle Window, const TBitmap& Surface, const TRegion& Damage) override;
   void SetCursorVisible(bool Visible) override { CursorVisible_ = Visible; }
   int64_t Now() override { return Clock_; }
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
@@ -86,7 +85,8 @@ class THeadlessBackend : public TBackend {
   std::unique_ptr<TBitmap> ComposeScreen() const;
 
   // Every pixel of every rectangle presented so far, counted once per present: the work
-  // of putting frames on show, which benchmarks set against virtual time.
+  // of putting frames on show, as a display gets it, which benchmarks set against virtual
+  // time.
   uint64_t PresentedPixels() const { return PresentedPixels_; }
 
   bool CursorVisible() const { return CursorVisible_; }

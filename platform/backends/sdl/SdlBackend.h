@@ -60,8 +60,7 @@ class TSdlBackend : public TBackend {
   void UpdateWindow(TWindowHandle Window, const TWindowParams& Params) override;
   void DestroyWindow(TWindowHandle Window) override;
   void RaiseWindow(TWindowHandle Window) override;
-  void Present(TWindowHandle Window, const TBitmap& Surface,
-               const std::vector<TRect>& Damage) override;
+  void Present(TWindowHandle Window, const TBitmap& Surface, const TRegion& Damage) override;
   void SetCursorVisible(bool Visible) override;
   int64_t Now() override;
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/backends/sdl/DamageMerge.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Region.h"
 
 namespace {
 
@@ -39,8 +39,7 @@ TSdlPresentStats SdlPresentStats() {
   return {};
 }
 
-void TSdlBackend::Present(TWindowHandle Window, const TBitmap& Surface,
-                          const std::vector<TRect>& Damage) {
+void TSdlBackend::Present(TWindowHandle Window, const TBitmap& Surface, const TRegion& Damage) {
   TWindow* window = Find(Window);
   if (window == nullptr || Surface.PixelFormat() != pf32bit) return;
   SDL_Surface* target = SDL_GetWindowSurface(window->Sdl);
@@ -56,16 +55,11 @@ void TSdlBackend::Present(TWindowHandle Window, const TBitmap& Surface,
     window->SurfaceWidth = target->w;
     window->SurfaceHeight = target->h;
   }
-  std::vector<TRect> damage;
-  damage.reserve(Damage.size());
-  for (const TRect& damaged : Damage) {
-    TRect r;
-    if (IntersectRect(r, damaged, bounds)) damage.push_back(r);
-  }
-  MergeDamage(damage);
+  TRegion damage = Damage;
+  damage.Clip(bounds);
   std::vector<SDL_Rect> rects;
   uint64_t pixels = 0;
-  for (const TRect& r : damage) {
+  for (const TRect& r : damage.Rects()) {
     if (!fresh) CopyRect(Surface, *target, r);
     rects.push_back(ToSdlRect(r));
     pixels += uint64_t(r.Width()) * uint64_t(r.Height());

@@ -76,18 +76,29 @@ TEST(Bitmap, AssignCopiesSizeFormatTableAndPixelsIndependently) {
   }
 }
 
-TEST(Bitmap, ChangeNotificationFiresOnRealChangesOnly) {
+TEST(Bitmap, ChangeNotificationFiresOnRealChangesOnlyWithTheAreaChanged) {
   auto b = MakeBitmap(4, 4, pf32bit);
-  int changes = 0;
-  b->OnChange = [&] { ++changes; };
+  std::vector<TRect> changes;
+  b->OnChange = [&](const TRect& area) { changes.push_back(area); };
   b->SetSize(4, 4);
-  EXPECT_EQ(changes, 0);
+  EXPECT_TRUE(changes.empty());
   b->SetWidth(5);
-  EXPECT_EQ(changes, 1);
-  b->Canvas().FillRect(Rect(0, 0, 2, 2));
-  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(changes, (std::vector<TRect>{Rect(0, 0, 5, 4)})) << "a new size is a whole change";
+  b->Canvas().FillRect(Rect(1, 0, 3, 2));
+  EXPECT_EQ(changes.back(), Rect(1, 0, 3, 2)) << "a drawing operation tells its area, once";
+  EXPECT_EQ(changes.size(), 2u);
   b->Canvas().FillRect(Rect(10, 10, 12, 12));
-  EXPECT_EQ(changes, 2) << "nothing drawn, nothing to show";
+  EXPECT_EQ(changes.size(), 2u) << "nothing drawn, nothing to show";
+  // A writer through WritableScanLine reports what it wrote; only the part inside counts.
+  const uint64_t count = b->ChangeCount();
+  b->Changed(Rect(3, -2, 9, 1));
+  EXPECT_EQ(changes.back(), Rect(3, 0, 5, 1));
+  EXPECT_GT(b->ChangeCount(), count) << "copies kept elsewhere must see the change";
+  b->Changed(Rect(20, 20, 30, 30));
+  EXPECT_EQ(changes.size(), 3u);
+  b->Assign(nullptr);
+  EXPECT_EQ(changes.back(), TRect{}) << "emptied: the whole (now empty) bounds";
+  EXPECT_EQ(changes.size(), 4u);
 }
 
 TEST(Bitmap, EmptyBitmapsAreValidEverywhere) {

@@ -65,7 +65,7 @@ TEST(Clip, EveryOperationStaysInsideTheClipRectangle) {
       c.Font().SetHeight(-20);
       c.SetClipRect(clip);
       std::vector<TRect> damage;
-      c.OnDamage = [&](const TRect& r) { damage.push_back(r); };
+      target->OnChange = [&](const TRect& r) { damage.push_back(r); };
       op.Draw(c, source->Canvas());
 
       bool changedInside = false;
@@ -104,7 +104,7 @@ TEST(Clip, ClipRectReadsBackAndRestores) {
   EXPECT_EQ(b->PixelColor(29, 19), clBlack);
   // A clip that misses the bitmap lets nothing through and reports no damage.
   int damageCalls = 0;
-  c.OnDamage = [&](const TRect&) { ++damageCalls; };
+  b->OnChange = [&](const TRect&) { ++damageCalls; };
   c.SetClipRect(Rect(40, 40, 50, 50));
   c.Brush().SetColor(clRed);
   c.FillRect(b->BoundsRect());

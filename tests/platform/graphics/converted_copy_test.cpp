@@ -41,16 +41,19 @@ TEST(ConvertedCopy, FollowsPartialChangesOfItsSource) {
     TConvertedCopy copy;
     ASSERT_EQ(Words(copy.Pixels(*source)), Fresh(*source));
 
-    uint8_t* lateRow = source->ScanLine(20);  // written after the next update, then announced
+    uint8_t* lateRow = source->WritableScanLine(20);  // written after the next update, then reported
     const std::function<void()> changes[] = {
         [&] {
           source->Canvas().Brush().SetColor(clRed);
           source->Canvas().FillRect({3, 4, 30, 9});
         },
-        [&] { SetRaw(*source, 39, 29, 0x10); },
+        [&] {
+          SetRaw(*source, 39, 29, 0x10);
+          source->Changed({39, 29, 40, 30});
+        },
         [&] {
           lateRow[0] = 0x55;
-          copy.Invalidate({0, 20, 1, 21});
+          source->Changed({0, 20, 1, 21});
         },
         [&] {
           if (format == pf8bit) source->SetColorTable(std::vector<uint32_t>(256, 0x00123456));
@@ -78,7 +81,7 @@ TEST(ConvertedCopy, UsesDeviceAndMonochromeSourcesAsTheyAre) {
 TEST(Bitmap, SizeForOverwriteGivesTheSizeAndKeepsTheFormat) {
   TBitmap bitmap(3, 3, pf24bit);
   int notices = 0;
-  bitmap.OnChange = [&] { ++notices; };
+  bitmap.OnChange = [&](const TRect&) { ++notices; };
   bitmap.SetSizeForOverwrite(7, 5);
   EXPECT_EQ(bitmap.Width(), 7);
   EXPECT_EQ(bitmap.Height(), 5);

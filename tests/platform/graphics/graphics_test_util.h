@@ -28,7 +28,7 @@ inline uint32_t Raw(const TBitmap& b, int32_t x, int32_t y) {
 }
 
 inline void SetRaw(TBitmap& b, int32_t x, int32_t y, uint32_t v) {
-  uint8_t* row = b.ScanLine(y);
+  uint8_t* row = b.WritableScanLine(y);
   switch (b.PixelFormat()) {
     case pf1bit:
     case pf8bit: row[x] = uint8_t(v); break;

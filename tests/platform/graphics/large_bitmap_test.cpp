@@ -11,7 +11,7 @@ namespace {
 // The first and the last byte of rows top, middle and bottom, written and read back.
 void ExpectWholeStorage(TBitmap& Bitmap) {
   for (int32_t y : {0, Bitmap.Height() / 2, Bitmap.Height() - 1}) {
-    uint8_t* row = Bitmap.ScanLine(y);
+    uint8_t* row = Bitmap.WritableScanLine(y);
     row[0] = 0x12;
     row[Bitmap.Stride() - 1] = 0x34;
     EXPECT_EQ(row[0], 0x12);

@@ -170,14 +170,15 @@ TEST(MaskRuns, FollowTheMaskAfterEveryKindOfChange) {
   EXPECT_TRUE(drawsLikeTheReference(*strips.Mask)) << "rows filled through the canvas";
 
   SetRaw(*strips.Mask, 3, 6, 0xFF);
-  EXPECT_TRUE(drawsLikeTheReference(*strips.Mask)) << "a byte written through ScanLine";
+  strips.Mask->Changed({3, 6, 4, 7});
+  EXPECT_TRUE(drawsLikeTheReference(*strips.Mask)) << "a byte written into a row, reported";
 
-  uint8_t* row = strips.Mask->ScanLine(1);
+  uint8_t* row = strips.Mask->WritableScanLine(1);
   runs.Refresh(*strips.Mask);
   row[10] = 0xFF;
   row[11] = 0x00;
-  runs.Invalidate({0, 1, kStripWidth, 2});
-  EXPECT_TRUE(drawsLikeTheReference(*strips.Mask)) << "a late write, announced";
+  strips.Mask->Changed({10, 1, 12, 2});
+  EXPECT_TRUE(drawsLikeTheReference(*strips.Mask)) << "a row kept for writing, written later, reported";
 
   auto other = std::make_unique<TBitmap>(kStripWidth, kStripHeight, pf1bit);
   other->Canvas().Brush().SetColor(clBlack);
@@ -195,12 +196,14 @@ TEST(MaskRuns, TellRowsWithBytesOtherThanBlackAndWhite) {
   runs.Refresh(*strips.Mask);
   EXPECT_TRUE(runs.TwoLevel(0, kStripHeight));
   SetRaw(*strips.Mask, 50, 4, 0x80);
+  strips.Mask->Changed({50, 4, 51, 5});
   runs.Refresh(*strips.Mask);
   EXPECT_FALSE(runs.TwoLevel(0, kStripHeight));
   EXPECT_FALSE(runs.TwoLevel(4, 5));
   EXPECT_TRUE(runs.TwoLevel(0, 4));
   EXPECT_TRUE(runs.TwoLevel(5, kStripHeight));
   SetRaw(*strips.Mask, 50, 4, 0x00);
+  strips.Mask->Changed({50, 4, 51, 5});
   runs.Refresh(*strips.Mask);
   EXPECT_TRUE(runs.TwoLevel(0, kStripHeight)) << "the row is plain again";
 }

@@ -1,6 +1,7 @@
 // Painting: what a paint message draws and in which order, forms that erase themselves,
 // drawing outside paint messages, and what reaches the screen.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,22 @@ TEST_F(UiTest, DrawingOnTheFormCanvasOutsidePaintShowsAfterTheMessageAndOnlyTher
   EXPECT_EQ(window->LastDamage, (std::vector<TRect>{{30, 20, 40, 25}}));
 }
 
+TEST_F(UiTest, DrawingsThatOverlapInOneMessageArePresentedOncePerPixel) {
+  TForm* form = ShownForm(100, 60);
+  World.RunFor(1);
+  auto* timer = new TTimer(form);
+  timer->SetInterval(10);
+  timer->OnTimer = [&](TObject* sender) {
+    static_cast<TTimer*>(sender)->SetEnabled(false);
+    Fill(form->Canvas(), {0, 0, 30, 30}, clRed);
+    Fill(form->Canvas(), {20, 20, 50, 50}, clBlue);
+  };
+  const uint64_t before = World.Backend().PresentedPixels();
+  ASSERT_TRUE(World.AdvanceToNextTimer());
+  EXPECT_EQ(World.Backend().PresentedPixels() - before, 900u + 900u - 100u);
+  EXPECT_EQ(World.WindowPixel(*form, 25, 25), clBlue);
+}
+
 TEST_F(UiTest, TheWindowDeviceContextDrawsStraightOntoTheWindow) {
   auto* form = ShownForm<TSaverLikeForm>(100, 60);
   auto* timer = new TTimer(form);
@@ -152,6 +169,42 @@ TEST_F(UiTest, AnImageShowsItsPictureAndRepaintsWhenThePictureChanges) {
   Fill(canvas, {5, 5, 6, 6}, clYellow);
   World.RunFor(1);
   EXPECT_EQ(World.WindowPixel(*form, 25, 15), clYellow);
+}
+
+TEST_F(UiTest, AnImageRepaintsOnlyWhereItsPictureChangedUnlessStretchedOrCentred) {
+  TForm* form = ShownForm(100, 80);
+  auto* image = new TImage(form);
+  image->SetParent(form);
+  image->SetBounds(20, 10, 40, 30);
+  // Wider than the control: what lies beyond its right edge is not shown.
+  image->Picture().SetGraphic(std::make_unique<TBitmap>(50, 30, pf32bit));
+  struct {
+    const char* Name;
+    bool Stretch, Center;
+    TRect Change;     // picture coordinates
+    TRect Repainted;  // form coordinates
+  } const cases[] = {
+      {"in place", false, false, {5, 5, 7, 8}, {25, 15, 27, 18}},
+      {"over the control's edge", false, false, {35, 0, 45, 2}, {55, 10, 60, 12}},
+      {"beyond the control's edge", false, false, {45, 0, 50, 2}, {}},
+      {"stretched", true, false, {5, 5, 7, 8}, {20, 10, 60, 40}},
+      {"centred", false, true, {5, 5, 7, 8}, {20, 10, 60, 40}},
+      {"the whole picture", false, false, {0, 0, 50, 30}, {20, 10, 60, 40}},
+  };
+  const auto* window = World.Backend().Window(form->Handle());
+  for (const auto& c : cases) {
+    image->SetStretch(c.Stretch);
+    image->SetCenter(c.Center);
+    World.RunFor(1);
+    const int presents = window->PresentCount;
+    Fill(image->Picture().Bitmap().Canvas(), c.Change, c.Name[0] == 's' ? clRed : clNavy);
+    World.RunFor(1);
+    if (c.Repainted.IsEmpty()) {
+      EXPECT_EQ(window->PresentCount, presents) << c.Name;
+    } else {
+      EXPECT_EQ(window->LastDamage, (std::vector<TRect>{c.Repainted})) << c.Name;
+    }
+  }
 }
 
 TEST_F(UiTest, AnImagePassesMouseEventsInItsOwnCoordinates) {

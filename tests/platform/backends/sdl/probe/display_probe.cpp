@@ -51,7 +51,7 @@ __attribute__((format(printf, 1, 2))) void Say(const char* format, ...) {
 
 void Fill(TBitmap& bitmap, const TRect& r, uint32_t pixel) {
   for (int32_t y = r.Top; y < r.Bottom; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(bitmap.ScanLine(y));
+    auto* row = reinterpret_cast<uint32_t*>(bitmap.WritableScanLine(y));
     for (int32_t x = r.Left; x < r.Right; ++x) row[x] = pixel;
   }
 }
@@ -166,12 +166,12 @@ class TProbe {
       Fill(Surface_, now, (step & 1) != 0 ? kMarker : kTopRight);
       TRect damage;
       UnionRect(damage, old, now);
-      std::vector<TRect> rects{damage};
+      TRegion region(damage);
       if (step % 2 == 0) {
         Fill(Surface_, logo, step % 4 == 0 ? kTopLeft : kBottomRight);
-        rects.push_back(logo);
+        region.Add(logo);
       }
-      Sdl_.Present(Saver_, Surface_, rects);
+      Sdl_.Present(Saver_, Surface_, region);
       ++step;
     }
     const TSdlPresentStats& stats = Sdl_.PresentStats();
