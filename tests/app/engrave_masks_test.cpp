@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -191,6 +193,46 @@ TEST_F(SentenceDraw, EqualsTheThreeRasterCopiesOnEveryCanvas) {
       }
     }
     EXPECT_EQ(Bytes(Sentence->FrameList().MaskStrip()), coverBefore);
+  }
+}
+
+// With the scene's colours (black first and white last in the palette, a canvas with white
+// background and black text) the draw is one masked copy of the face: still the three copies'
+// pixels, also after the cover changed between draws and with a cover byte that is neither
+// black nor white.
+TEST_F(SentenceDraw, WithTheScenesColoursStillEqualsTheThreeCopies) {
+  std::vector<uint32_t> table = RandomTable();
+  table.front() = PixelBlack;
+  table.back() = PixelWhite;
+  for (uint32_t i = 1; i < 255; ++i)
+    if (table[i] == PixelBlack || table[i] == PixelWhite) table[i] = 0x00808080;
+  MakeSentenceFrame(23, 6, table);
+  TBitmap& cover = Sentence->FrameList().MaskStrip();
+  const std::function<void()> changes[] = {
+      [] {},
+      [&] { std::memset(cover.ScanLine(2) + 4, 0x00, 15); },
+      [&] { cover.ScanLine(4)[7] = 0x80; },
+  };
+  const std::optional<TRect> clips[] = {std::nullopt, TRect{2, 1, 19, 5}};
+  for (size_t step = 0; step < std::size(changes); ++step) {
+    changes[step]();
+    for (TPixelFormat format : {pf32bit, pf8bit}) {
+      for (const std::optional<TRect>& clip : clips) {
+        SCOPED_TRACE("change " + std::to_string(step) + (format == pf8bit ? ", 8-bit" : ", 32-bit") +
+                     (clip ? ", clipped" : ""));
+        TBitmap expected(26, 8, format);
+        if (format == pf8bit) expected.SetColorTable(table);
+        FillRandom(expected);
+        TBitmap actual;
+        actual.Assign(&expected);
+        for (TBitmap* target : {&expected, &actual}) {
+          if (clip) target->Canvas().SetClipRect(*clip);
+        }
+        ReferenceDraw(expected.Canvas(), 1, 1, Sentence->FrameList());
+        Sentence->DrawTo(actual.Canvas(), 1, 1, TRect{});
+        EXPECT_EQ(Bytes(actual), Bytes(expected));
+      }
+    }
   }
 }
 

@@ -137,6 +137,20 @@ TEST_P(DrawFrame, TransparentDrawIsTheMaskCopyThenTheImageCopy) {
   }
 }
 
+// A colour put into the image strip under a transparent pixel after the frame was drawn
+// shows ORed onto the canvas, as the image copy ORs it, at the very next draw.
+TEST_P(DrawFrame, AColourLaterPutUnderATransparentPixelIsOredOn) {
+  const TRect rect = Frame->FrameRect();
+  Frame->Draw(Canvas(), 1, 1, true);
+  List.ImageStrip().Canvas().SetPixels(rect.Left + 1, rect.Top, clRed);  // under "B"
+  auto copied = Picture(Fill(7, 4, 'g'), pf32bit);
+  Frame->Draw(Canvas(), 1, 1, true);
+  BitBlt(copied->Canvas(), 1, 1, 3, 2, &List.MaskStrip().Canvas(), rect.Left, rect.Top, SRCAND);
+  BitBlt(copied->Canvas(), 1, 1, 3, 2, &List.ImageStrip().Canvas(), rect.Left, rect.Top, SRCPAINT);
+  EXPECT_EQ(Target->PixelColor(2, 1), copied->PixelColor(2, 1));
+  EXPECT_NE(Target->PixelColor(2, 1), clGray);
+}
+
 // Opaque runs of every length from 1 to 20 between single transparent pixels, drawn whole
 // and cut by the canvas's right edge at every point.
 TEST(DrawRuns, EveryRunLengthIsDrawnExactly) {
