@@ -45,8 +45,8 @@ if built tolvan_bench && [ -x "$build/bench/tolvan_bench" ]; then
   run_figures "$build/bench/tolvan_bench" --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=true "$@"
 else
-  for line in "frame_drawex_vs_sdl ns/px <=1.00x" "frame_drawex_vs_sdl_rle ns/px target<=1.50x" \
-              "area_redraw_vs_copies ns/px <=1.35x" "full_paint_vs_memcpy ms <=1.30x"; do
+  for line in "frame_drawex_vs_sdl ns/px <=1.00x" "frame_drawex_vs_sdl_rle ns/px <=1.00x" \
+              "area_redraw_vs_copies ns/px <=1.10x" "full_paint_vs_memcpy ms <=1.30x"; do
     read -r name unit bar <<<"$line"
     pending "$name" "$unit" "$bar" "the benchmarks could not be built"
   done
@@ -59,7 +59,7 @@ if built tolvan_saver_bench; then
 else
   for line in "saver_cpu_1920x1080 s/vmin none" "saver_pixels_1920x1080 px/vs none" \
               "saver_cpu_3840x2160 s/vmin <=0.30s" "saver_pixels_3840x2160 px/vs none" \
-              "startup_first_frame_3840x2160 ms <=150ms" "startup_peak_rss_3840x2160 MB <=128MB"; do
+              "startup_first_frame_3840x2160 ms <=60ms" "startup_peak_rss_3840x2160 MB <=95MB"; do
     read -r name unit bar <<<"$line"
     pending "$name" "$unit" "$bar" "the saver benchmark could not be built"
   done

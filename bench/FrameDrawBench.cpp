@@ -124,5 +124,5 @@ void TFrameDrawBench::Register(std::vector<TFigure>& Figures) {
   benchmark::RegisterBenchmark("SdlBlit_ColorKey", sdlBlit, SdlKeyed_.get());
   benchmark::RegisterBenchmark("SdlBlit_ColorKeyRle", sdlBlit, SdlKeyedRle_.get());
   Figures.push_back({"frame_drawex_vs_sdl", "DrawEx_SlagW1", "SdlBlit_ColorKey", "ns/px", pixels, 1.0, false});
-  Figures.push_back({"frame_drawex_vs_sdl_rle", "DrawEx_SlagW1", "SdlBlit_ColorKeyRle", "ns/px", pixels, 1.5, true});
+  Figures.push_back({"frame_drawex_vs_sdl_rle", "DrawEx_SlagW1", "SdlBlit_ColorKeyRle", "ns/px", pixels, 1.0, false});
 }

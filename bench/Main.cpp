@@ -43,10 +43,10 @@ int main(int argc, char** argv) {
   auto boxes = Prepare<TSpriteBoxBench>("sprite box", figures, kScreenWidth, kScreenHeight);
   if (!frames) {
     figures.push_back({"frame_drawex_vs_sdl", "", "", "ns/px", 1, 1.0, false});
-    figures.push_back({"frame_drawex_vs_sdl_rle", "", "", "ns/px", 1, 1.5, true});
+    figures.push_back({"frame_drawex_vs_sdl_rle", "", "", "ns/px", 1, 1.0, false});
   }
   if (!boxes) {
-    figures.push_back({"area_redraw_vs_copies", "", "", "ns/px", 1, 1.35, false});
+    figures.push_back({"area_redraw_vs_copies", "", "", "ns/px", 1, 1.10, false});
     figures.push_back({"full_paint_vs_memcpy", "", "", "ms", 1, 1.3, false});
   }
 

@@ -145,6 +145,6 @@ void TSpriteBoxBench::Register(std::vector<TFigure>& Figures) {
     }
   })->Unit(benchmark::kMicrosecond);
   Figures.push_back({"area_redraw_vs_copies", "RedrawArea_200x200", "AreaCopies_200x200", "ns/px",
-                     areaPixels, 1.35, false});
+                     areaPixels, 1.10, false});
   Figures.push_back({"full_paint_vs_memcpy", "Paint_1920x1080", "Memcpy_1920x1080", "ms", 1e6, 1.3, false});
 }

@@ -102,10 +102,10 @@ int main(int argc, char** argv) {
       std::printf("note: start-up at 3840x2160: %.1f ms to the first frame (%.1f ms CPU), %.1f MB peak\n",
                   startup.Milliseconds, startup.CpuMilliseconds, startup.PeakMegabytes);
     }
-    lines.push_back(Line("startup_first_frame_3840x2160", Median(milliseconds), "ms", 150, "<=150ms"));
+    lines.push_back(Line("startup_first_frame_3840x2160", Median(milliseconds), "ms", 60, "<=60ms"));
     // The same start-up in CPU time of the child alone, for a loaded machine: no bar of its own.
     lines.push_back(Line("startup_first_frame_cpu_3840x2160", Median(cpu), "ms", 0, ""));
-    lines.push_back(Line("startup_peak_rss_3840x2160", Median(megabytes), "MB", 128, "<=128MB"));
+    lines.push_back(Line("startup_peak_rss_3840x2160", Median(megabytes), "MB", 95, "<=95MB"));
     std::printf("\nSummary of the whole program (medians of %d runs; NAME VALUE UNIT REFERENCE RATIO BAR):\n",
                 repetitions);
     for (const std::string& line : lines) std::printf("%s\n", line.c_str());
