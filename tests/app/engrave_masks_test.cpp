@@ -210,8 +210,14 @@ TEST_F(SentenceDraw, WithTheScenesColoursStillEqualsTheThreeCopies) {
   TBitmap& cover = Sentence->FrameList().MaskStrip();
   const std::function<void()> changes[] = {
       [] {},
-      [&] { std::memset(cover.ScanLine(2) + 4, 0x00, 15); },
-      [&] { cover.ScanLine(4)[7] = 0x80; },
+      [&] {
+        std::memset(cover.WritableScanLine(2) + 4, 0x00, 15);
+        cover.Changed({4, 2, 19, 3});
+      },
+      [&] {
+        cover.WritableScanLine(4)[7] = 0x80;
+        cover.Changed({7, 4, 8, 5});
+      },
   };
   const std::optional<TRect> clips[] = {std::nullopt, TRect{2, 1, 19, 5}};
   for (size_t step = 0; step < std::size(changes); ++step) {
