@@ -6,6 +6,7 @@
 #include "platform/core/FormReader.h"
 #include "platform/core/Properties.h"
 #include "platform/core/Streams.h"
+#include "platform/graphics/Painter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Registration.h"
 #include "platform/ui/Screen.h"
@@ -13,20 +14,6 @@
 namespace {
 
 constexpr size_t kMaxDamageRects = 32;
-
-// Puts the canvases' clips back however a paint message ends.
-class TClipReset {
- public:
-  TClipReset(TCanvas& a, TCanvas& b) : A_(a), B_(b) {}
-  ~TClipReset() {
-    A_.ResetClip();
-    B_.ResetClip();
-  }
-
- private:
-  TCanvas& A_;
-  TCanvas& B_;
-};
 
 }  // namespace
 
@@ -135,13 +122,22 @@ void TForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeig
 }
 
 void TForm::BoundsChanged() {
+  const TRect before = Surface_->BoundsRect();
   ResizeSurface();
+  // A window's backend resizes the memory it lends along with the window.
   UpdateWindowParams();
+  SurfaceResized(before);
 }
 
 void TForm::ResizeSurface() {
+  // Lent memory is the backend's to resize.
+  if (Surface_->PixelsLent()) return;
   if (Surface_->Width() == ClientWidth() && Surface_->Height() == ClientHeight()) return;
   Surface_->SetSize(ClientWidth(), ClientHeight());
+}
+
+void TForm::SurfaceResized(const TRect& Before) {
+  if (Surface_->BoundsRect() == Before) return;
   Damage_.clear();
   Invalidate();
 }
@@ -182,8 +178,12 @@ void TForm::HandleNeeded() {
   if (Handle_ != 0) return;
   TBackend* backend = CurrentBackend();
   if (backend == nullptr) throw EInvalidOperation("No window backend has been selected");
+  const TRect before = Surface_->BoundsRect();
   Handle_ = backend->CreateWindow(WindowParams());
-  // The backend has seen none of the pixels yet.
+  // From here on the surface is the window's own memory, with what was drawn so far.
+  backend->AttachSurface(Handle_, *Surface_);
+  SurfaceResized(before);
+  // None of it has been shown yet.
   Damage_.assign(1, Surface_->BoundsRect());
 }
 
@@ -357,12 +357,14 @@ void TForm::PaintNow() {
   bool any = IntersectRect(area, InvalidRect_, ClientRect());
   InvalidRect_ = TRect{};
   if (!any) return;
-  TClipReset reset(*Canvas_, *ControlCanvas_);
-  Canvas_->SetClipRect(area);
-  ControlCanvas_->SetClipRect(area);
+  // Both canvases are clipped to the area, and get their state back however painting ends.
+  TPainter canvas(*Canvas_);
+  TPainter controls(*ControlCanvas_);
+  canvas.SetClip(area);
+  controls.SetClip(area);
   TMessage erase{WM_ERASEBKGND, 0, 0, 0};
   WndProc(erase);
-  Canvas_->SetClipRect(area);
+  canvas.SetClip(area);
   Paint();
   PaintChildren(area);
 }
@@ -414,7 +416,7 @@ void TForm::Present() {
   if (backend == nullptr) return;
   std::vector<TRect> damage;
   damage.swap(Damage_);
-  backend->Present(Handle_, *Surface_, damage);
+  backend->Present(Handle_, damage);
 }
 
 TCanvas* TForm::AcquireWindowCanvas() {

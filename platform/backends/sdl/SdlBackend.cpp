@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/backends/sdl/DamageMerge.h"
 #include "platform/backends/sdl/DisplayLoss.h"
@@ -71,23 +70,18 @@ bool CoversScreen(const TWindowParams& params, const TScreenSize& screen) {
          b.Right >= screen.Width && b.Bottom >= screen.Height;
 }
 
-// Copies a rectangle of 0x00RRGGBB pixels into the window surface.
-void CopyRect(const TBitmap& source, SDL_Surface& target, const TRect& r) {
+bool HoldsXrgb(const SDL_Surface& surface) {
+  return surface.format->format == SDL_PIXELFORMAT_XRGB8888 ||
+         surface.format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// Converts a rectangle of 0x00RRGGBB pixels into a window surface of another format.
+void ConvertRect(const TBitmap& source, SDL_Surface& target, const TRect& r) {
   const uint8_t* from = source.ScanLine(r.Top) + size_t(r.Left) * 4;
   auto* to = static_cast<uint8_t*>(target.pixels) + size_t(r.Top) * size_t(target.pitch) +
              size_t(r.Left) * target.format->BytesPerPixel;
-  uint32_t format = target.format->format;
-  if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
-    size_t bytes = size_t(r.Width()) * 4;
-    for (int32_t y = r.Top; y < r.Bottom; ++y) {
-      std::memcpy(to, from, bytes);
-      from += source.Stride();
-      to += target.pitch;
-    }
-  } else {
-    SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_XRGB8888, from, source.Stride(),
-                      format, to, target.pitch);
-  }
+  SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_XRGB8888, from, source.Stride(),
+                    target.format->format, to, target.pitch);
 }
 
 TShiftState KeyModifiers(uint16_t mod) {
@@ -159,7 +153,10 @@ TSdlBackend::~TSdlBackend() {
   SetInputGrab(0);
   SDL_EnableScreenSaver();
   SDL_ShowCursor(SDL_ENABLE);
-  for (auto& [handle, window] : Windows_) SDL_DestroyWindow(window.Sdl);
+  for (auto& [handle, window] : Windows_) {
+    if (window.Attached != nullptr) window.Attached->TakeBackPixels();
+    SDL_DestroyWindow(window.Sdl);
+  }
   Windows_.clear();
   SDL_Quit();
 }
@@ -267,6 +264,8 @@ void TSdlBackend::UpdateWindow(TWindowHandle Window, const TWindowParams& Params
     SDL_SetWindowBordered(window->Sdl, Params.Border == TWindowBorder::None ? SDL_FALSE : SDL_TRUE);
   if (Params.StayOnTop != old.StayOnTop) ApplyStayOnTop(Window, *window);
   ApplyPlacement(*window, Params);
+  // A new size makes a new surface.
+  Lend(Window, *window);
   if (Params.Visible && !old.Visible) {
     ShowAndFocus(Window, *window);
   } else if (!Params.Visible && old.Visible) {
@@ -316,6 +315,7 @@ void TSdlBackend::DestroyWindow(TWindowHandle Window) {
   if (window == nullptr) return;
   if (Grab_ == Window) SetInputGrab(0);
   if (Focus_ == Window) MoveFocus(0);
+  if (window->Attached != nullptr) window->Attached->TakeBackPixels();
   SDL_DestroyWindow(window->Sdl);
   Windows_.erase(Window);
 }
@@ -391,23 +391,51 @@ bool TSdlBackend::HoldsKeyboardGrab(TWindowHandle Window) const {
          SDL_GetWindowKeyboardGrab(window->Sdl) == SDL_TRUE;
 }
 
-void TSdlBackend::Present(TWindowHandle Window, const TBitmap& Surface,
-                          const std::vector<TRect>& Damage) {
-  TWindow* window = Find(Window);
-  if (window == nullptr || Surface.PixelFormat() != pf32bit) return;
-  SDL_Surface* target = SDL_GetWindowSurface(window->Sdl);
-  if (target == nullptr) return;
-  TRect bounds{0, 0, std::min(target->w, Surface.Width()), std::min(target->h, Surface.Height())};
-  // A new window surface (the first, or after a resize) starts with every pixel, so that
-  // an exposure can always be answered from it.
-  bool fresh = target != window->Surface || target->w != window->SurfaceWidth ||
-               target->h != window->SurfaceHeight;
-  if (fresh) {
-    if (!bounds.IsEmpty()) CopyRect(Surface, *target, bounds);
-    window->Surface = target;
-    window->SurfaceWidth = target->w;
-    window->SurfaceHeight = target->h;
+// The window surface is the attached bitmap's memory. SDL_GetWindowSurface after a size
+// change frees the old surface and makes a new one, so this is the one place that calls it,
+// and the bitmap gets the new memory before anything can draw again. A surface lent here
+// carries its window in userdata, which tells a remade one even at the old address. True
+// when new memory was lent; its pixels are lost then, and unless the bitmap is just being
+// attached the window layer is sent Expose to paint them again.
+bool TSdlBackend::Lend(TWindowHandle Handle, TWindow& Window, bool Attaching) {
+  if (Window.Attached == nullptr) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(Window.Sdl);
+  if (surface != nullptr && surface == Window.Surface && surface->userdata == &Window) return false;
+  Window.Surface = surface;
+  TBitmap::TLentPixels lent;
+  if (surface != nullptr && HoldsXrgb(*surface)) {
+    Window.Converted = {};
+    lent = {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+  } else {
+    const int32_t width = surface != nullptr ? surface->w : 0, height = surface != nullptr ? surface->h : 0;
+    Window.Converted.assign(size_t(width) * size_t(height), 0);
+    lent = {Window.Converted.data(), width, height, width * 4};
   }
+  if (surface != nullptr) surface->userdata = &Window;
+  Window.Attached->LendPixels(lent, Attaching);
+  if (!Attaching) {
+    TInputEvent expose;
+    expose.Kind = TInputKind::Expose;
+    expose.Window = Handle;
+    Push(expose);
+  }
+  return true;
+}
+
+void TSdlBackend::AttachSurface(TWindowHandle Window, TBitmap& Surface) {
+  TWindow* window = Find(Window);
+  if (window == nullptr) return;
+  window->Attached = &Surface;
+  window->Surface = nullptr;
+  Lend(Window, *window, true);
+}
+
+void TSdlBackend::Present(TWindowHandle Window, const std::vector<TRect>& Damage) {
+  TWindow* window = Find(Window);
+  // New memory holds nothing worth showing: the repaint asked for presents it.
+  if (window == nullptr || window->Attached == nullptr || Lend(Window, *window) || window->Surface == nullptr) return;
+  SDL_Surface& target = *window->Surface;
+  const TRect bounds{0, 0, target.w, target.h};
   std::vector<TRect> damage;
   damage.reserve(Damage.size());
   for (const TRect& damaged : Damage) {
@@ -418,7 +446,7 @@ void TSdlBackend::Present(TWindowHandle Window, const TBitmap& Surface,
   std::vector<SDL_Rect> rects;
   uint64_t pixels = 0;
   for (const TRect& r : damage) {
-    if (!fresh) CopyRect(Surface, *target, r);
+    if (!window->Converted.empty()) ConvertRect(*window->Attached, target, r);
     rects.push_back(ToSdlRect(r));
     pixels += uint64_t(r.Width()) * uint64_t(r.Height());
   }
@@ -430,8 +458,9 @@ void TSdlBackend::Present(TWindowHandle Window, const TBitmap& Surface,
 }
 
 void TSdlBackend::Restore(TWindow& Window) {
+  if (Window.Surface == nullptr) return;
   SDL_UpdateWindowSurface(Window.Sdl);
-  Stats_.RestoredPixels += uint64_t(Window.SurfaceWidth) * uint64_t(Window.SurfaceHeight);
+  Stats_.RestoredPixels += uint64_t(Window.Surface->w) * uint64_t(Window.Surface->h);
 }
 
 void TSdlBackend::SetCursorVisible(bool Visible) {
@@ -551,6 +580,7 @@ void TSdlBackend::TranslateWindowEvent(const SDL_Event& Event) {
       Push(out);
       return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Lend(handle, *window);
       if (window->Hosted) {
         out.Kind = TInputKind::DisplayChange;
         out.Window = 0;
@@ -559,13 +589,11 @@ void TSdlBackend::TranslateWindowEvent(const SDL_Event& Event) {
       return;
     case SDL_WINDOWEVENT_EXPOSED:
       // The kept surface answers when it is current; otherwise the window layer repaints.
-      if (window->Surface != nullptr && SDL_GetWindowSurface(window->Sdl) == window->Surface &&
-          window->Surface->w == window->SurfaceWidth &&
-          window->Surface->h == window->SurfaceHeight) {
-        Restore(*window);
-      } else {
+      if (window->Attached == nullptr) {
         out.Kind = TInputKind::Expose;
         Push(out);
+      } else if (!Lend(handle, *window)) {
+        Restore(*window);
       }
       return;
     default:

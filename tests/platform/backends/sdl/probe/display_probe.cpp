@@ -81,9 +81,10 @@ class TProbe {
     params.Border = TWindowBorder::None;
     params.StayOnTop = true;
     Saver_ = Sdl_.CreateWindow(params);
+    Sdl_.AttachSurface(Saver_, Surface_);
     Sdl_.SetScreenSaverRunning(true);
     Sdl_.SetCursorVisible(false);
-    Sdl_.Present(Saver_, Surface_, {Surface_.BoundsRect()});
+    Sdl_.Present(Saver_, {Surface_.BoundsRect()});
     params.Visible = true;
     Sdl_.UpdateWindow(Saver_, params);
     Sdl_.SetInputGrab(Saver_);
@@ -91,7 +92,7 @@ class TProbe {
 
   void ChangeMarker() {
     Fill(Surface_, kMarkerRect, kMarker);
-    Sdl_.Present(Saver_, Surface_, {kMarkerRect});
+    Sdl_.Present(Saver_, {kMarkerRect});
     Say("present %llu", static_cast<unsigned long long>(Sdl_.PresentStats().LastPixels));
   }
 
@@ -171,7 +172,7 @@ class TProbe {
         Fill(Surface_, logo, step % 4 == 0 ? kTopLeft : kBottomRight);
         rects.push_back(logo);
       }
-      Sdl_.Present(Saver_, Surface_, rects);
+      Sdl_.Present(Saver_, rects);
       ++step;
     }
     const TSdlPresentStats& stats = Sdl_.PresentStats();
@@ -195,9 +196,10 @@ class TProbe {
     params.Title = "Password";
     params.Visible = true;
     Prompt_ = Sdl_.CreateWindow(params);
-    TBitmap face(249, 97);
-    Fill(face, face.BoundsRect(), 0x00C0C0C0);
-    Sdl_.Present(Prompt_, face, {face.BoundsRect()});
+    PromptFace_.SetSize(249, 97);
+    Fill(PromptFace_, PromptFace_.BoundsRect(), 0x00C0C0C0);
+    Sdl_.AttachSurface(Prompt_, PromptFace_);
+    Sdl_.Present(Prompt_, {PromptFace_.BoundsRect()});
     Sdl_.SetInputGrab(Prompt_);
     Say("prompt open");
   }
@@ -230,7 +232,9 @@ class TProbe {
   }
 
   TSdlBackend& Sdl_;
+  // The windows' surfaces: the backend lends them the windows' memory.
   TBitmap Surface_;
+  TBitmap PromptFace_;
   TWindowHandle Saver_ = 0;
   TWindowHandle Prompt_ = 0;
   bool PromptClosed_ = false;
