@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Painter.h"
 #include "platform/graphics/RasterOps.h"
 
 TSentence::TSentence(TComponent* AOwner, TSpriteBox* Box, int32_t Depth) : TSprite(AOwner) {
@@ -79,7 +80,7 @@ void DrawOnto8(TCanvas& canvas, const TRect& area, int32_t x, int32_t y, const T
 
 // Other formats never meet the saver's sentence; they take the three copies themselves.
 void DrawWithCopies(TCanvas& canvas, int32_t x, int32_t y, const TBitmap& face, TBitmap& cover) {
-  const TCopyMode saved = canvas.CopyMode();
+  TPainter painter(canvas);
   canvas.SetCopyMode(cmSrcAnd);
   canvas.Draw(x, y, cover);
   BitBlt(cover.Canvas(), 0, 0, cover.Width(), cover.Height(), nullptr, 0, 0, DSTINVERT);
@@ -89,7 +90,6 @@ void DrawWithCopies(TCanvas& canvas, int32_t x, int32_t y, const TBitmap& face, 
   BitBlt(cover.Canvas(), 0, 0, cover.Width(), cover.Height(), nullptr, 0, 0, DSTINVERT);
   canvas.SetCopyMode(cmSrcPaint);
   canvas.Draw(x, y, temp);
-  canvas.SetCopyMode(saved);
 }
 
 }  // namespace
