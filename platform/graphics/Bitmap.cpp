@@ -281,8 +281,16 @@ void TBitmap::LendPixels(const TLentPixels& Lent, bool KeepPixels) {
   if (KeepPixels) {
     const int32_t rows = std::min(Height_, Lent.Height);
     const size_t bytes = size_t(std::min(Width_, Lent.Width)) * 4;
-    for (int32_t y = 0; y < rows && bytes > 0; ++y)
-      std::memmove(memory + size_t(y) * size_t(Lent.Stride), ScanLine(y), bytes);
+    // Memory of the bitmap's own goes back band by band as it is copied, so that a screen's
+    // pixels are not resident twice on the way into a window.
+    constexpr int32_t kBand = 64;
+    const size_t ownBytes = Pixels_.capacity() * sizeof(uint32_t);
+    for (int32_t y = 0; y < rows && bytes > 0; ++y) {
+      std::memmove(memory + size_t(y) * size_t(Lent.Stride), Memory_ + size_t(y) * size_t(Stride_), bytes);
+      if (!Lent_ && (y + 1) % kBand == 0)
+        ReleasePixelPages(Pixels_.data(), ownBytes, size_t(y + 1 - kBand) * size_t(Stride_),
+                          size_t(y + 1) * size_t(Stride_));
+    }
   }
   TPixelWords().swap(Pixels_);
   Memory_ = memory;

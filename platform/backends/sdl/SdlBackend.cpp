@@ -264,14 +264,14 @@ void TSdlBackend::UpdateWindow(TWindowHandle Window, const TWindowParams& Params
     SDL_SetWindowBordered(window->Sdl, Params.Border == TWindowBorder::None ? SDL_FALSE : SDL_TRUE);
   if (Params.StayOnTop != old.StayOnTop) ApplyStayOnTop(Window, *window);
   ApplyPlacement(*window, Params);
-  // A new size makes a new surface.
-  Lend(Window, *window);
   if (Params.Visible && !old.Visible) {
     ShowAndFocus(Window, *window);
   } else if (!Params.Visible && old.Visible) {
     SDL_HideWindow(window->Sdl);
     if (Focus_ == Window) MoveFocus(0);
   }
+  // A new size, or a full-screen window shown, makes a new surface.
+  Lend(Window, *window);
 }
 
 // A borderless window over the whole screen of one monitor is made a desktop full-screen

@@ -87,10 +87,14 @@ class TProbe {
     Sdl_.Present(Saver_, {Surface_.BoundsRect()});
     params.Visible = true;
     Sdl_.UpdateWindow(Saver_, params);
+    // Showing a full-screen window remakes its memory; the Expose that says so is served.
+    TInputEvent event;
+    while (Sdl_.WaitEvent(event, Sdl_.Now())) Report("early", event);
     Sdl_.SetInputGrab(Saver_);
   }
 
   void ChangeMarker() {
+    Marked_ = true;
     Fill(Surface_, kMarkerRect, kMarker);
     Sdl_.Present(Saver_, {kMarkerRect});
     Say("present %llu", static_cast<unsigned long long>(Sdl_.PresentStats().LastPixels));
@@ -154,6 +158,7 @@ class TProbe {
     while (Sdl_.Now() < end) {
       if (Sdl_.WaitEvent(event, std::min(nextStep, end))) {
         if (event.Kind == TInputKind::Quit) break;
+        if (event.Kind == TInputKind::Expose && event.Window == Saver_) Repaint();
         continue;
       }
       if (Sdl_.Now() < nextStep) continue;
@@ -214,7 +219,15 @@ class TProbe {
     Say("prompt closed");
   }
 
+  // What a window layer does on Expose: the picture again, whole.
+  void Repaint() {
+    DrawPattern(Surface_);
+    if (Marked_) Fill(Surface_, kMarkerRect, kMarker);
+    Sdl_.Present(Saver_, {Surface_.BoundsRect()});
+  }
+
   void Report(const char* to, const TInputEvent& event) {
+    if (event.Kind == TInputKind::Expose && event.Window == Saver_) Repaint();
     switch (event.Kind) {
       case TInputKind::KeyDown:
         Say("%s keydown %u shift %u at %lld", to, event.Key, event.Shift,
@@ -238,6 +251,7 @@ class TProbe {
   TWindowHandle Saver_ = 0;
   TWindowHandle Prompt_ = 0;
   bool PromptClosed_ = false;
+  bool Marked_ = false;
 };
 
 }  // namespace
