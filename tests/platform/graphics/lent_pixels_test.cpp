@@ -56,6 +56,23 @@ TEST_F(LentPixelsTest, KeptPixelsAreCopiedInAndDrawingReachesTheMemory) {
   ExpectPaddingIntact();
 }
 
+// A bitmap large enough for memory of its own to be given back as it is copied: every row
+// arrives, those next to where a band of memory went back included.
+TEST(LentPixelsLargeTest, ALargeBitmapArrivesWhole) {
+  constexpr int32_t width = 1000, height = 700, stride = width + 3;
+  TBitmap bitmap(width, height, pf32bit);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) SetRaw(bitmap, x, y, uint32_t(y) << 12 | uint32_t(x));
+  std::vector<uint32_t> memory(size_t(stride) * height, kFresh);
+  bitmap.LendPixels({memory.data(), width, height, stride * 4}, true);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; x += 37) {
+      ASSERT_EQ(memory[size_t(y) * stride + size_t(x)], uint32_t(y) << 12 | uint32_t(x)) << x << "," << y;
+    }
+    ASSERT_EQ(memory[size_t(y) * stride + width - 1], uint32_t(y) << 12 | uint32_t(width - 1)) << y;
+  }
+}
+
 TEST_F(LentPixelsTest, WithoutKeepingTheLentMemoryStaysAsItWas) {
   TBitmap bitmap(kWidth, kHeight, pf32bit);
   bitmap.LendPixels(Lent(), false);
