@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/MaskedCopy.h"
+#include "platform/graphics/Painter.h"
 #include "platform/graphics/RasterOps.h"
 #include "toolkit/SprframeRuns.h"
 
@@ -33,7 +34,7 @@ bool CopiesAreMaskedCopy(const TCanvas& canvas, const TBitmap& face) {
 
 // Other formats never meet the saver's sentence; they take the three copies themselves.
 void DrawWithCopies(TCanvas& canvas, int32_t x, int32_t y, const TBitmap& face, TBitmap& cover) {
-  const TCopyMode saved = canvas.CopyMode();
+  TPainter painter(canvas);
   canvas.SetCopyMode(cmSrcAnd);
   canvas.Draw(x, y, cover);
   BitBlt(cover.Canvas(), 0, 0, cover.Width(), cover.Height(), nullptr, 0, 0, DSTINVERT);
@@ -43,7 +44,6 @@ void DrawWithCopies(TCanvas& canvas, int32_t x, int32_t y, const TBitmap& face, 
   BitBlt(cover.Canvas(), 0, 0, cover.Width(), cover.Height(), nullptr, 0, 0, DSTINVERT);
   canvas.SetCopyMode(cmSrcPaint);
   canvas.Draw(x, y, temp);
-  canvas.SetCopyMode(saved);
 }
 
 }  // namespace

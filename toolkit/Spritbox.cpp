@@ -4,36 +4,10 @@
 
 #include "platform/core/Properties.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Painter.h"
 #include "platform/graphics/RasterOps.h"
 #include "platform/ui/Forms.h"
 #include "toolkit/Spriteob.h"
-
-namespace {
-
-// Restores a canvas's clip when drawing ends, also when a sprite's drawing raises.
-class TScratchClip {
- public:
-  TScratchClip(TCanvas& Canvas, const TRect& Clip) : Canvas_(Canvas) { Canvas_.SetClipRect(Clip); }
-  ~TScratchClip() { Canvas_.ResetClip(); }
-  TScratchClip(const TScratchClip&) = delete;
-  TScratchClip& operator=(const TScratchClip&) = delete;
-
- private:
-  TCanvas& Canvas_;
-};
-
-class TBoxClip {
- public:
-  explicit TBoxClip(TSpriteBox& Box) : Box_(Box) { Box_.BeginClip(); }
-  ~TBoxClip() { Box_.EndClip(); }
-  TBoxClip(const TBoxClip&) = delete;
-  TBoxClip& operator=(const TBoxClip&) = delete;
-
- private:
-  TSpriteBox& Box_;
-};
-
-}  // namespace
 
 TBitmap* TempBitmapOfSize(int32_t Width, int32_t Height) {
   TBitmap* temp = TempBitmap();
@@ -134,26 +108,27 @@ TCanvas* TSpriteBox::ParentCanvas() const {
 
 void TSpriteBox::BeginClip() {
   TCanvas* canvas = ParentCanvas();
-  if (canvas == nullptr || ClipActive_) return;
-  ClipActive_ = true;
-  SavedClip_ = canvas->ClipRect();
-  SavedHadClip_ = canvas->HasClip();
+  if (canvas == nullptr || ClipPainter_) return;
+  ClipPainter_.emplace(*canvas);
   // Within the clip in force: during a paint message that is the area being painted.
-  TRect clip;
-  IntersectRect(clip, BoundsRect(), SavedClip_);
-  canvas->SetClipRect(clip);
+  ClipPainter_->IntersectClip(BoundsRect());
 }
 
 void TSpriteBox::EndClip() {
-  TCanvas* canvas = ParentCanvas();
-  if (canvas == nullptr || !ClipActive_) return;
-  ClipActive_ = false;
-  // A canvas that had no clip gets none back, so that it keeps following the form's size.
-  if (SavedHadClip_) {
-    canvas->SetClipRect(SavedClip_);
-  } else {
-    canvas->ResetClip();
-  }
+  if (ParentCanvas() == nullptr) return;
+  ClipPainter_.reset();
+}
+
+// The form's canvas with box coordinates, clipped to Area within the box and the clip in
+// force, and with the settings a fresh canvas has, which the sprites' masks are made for.
+void TSpriteBox::PrepareComposition(TPainter& Painter, const TRect& Area) const {
+  Painter.Translate(Left_, Top_);
+  Painter.IntersectClip(ClientRect());
+  Painter.IntersectClip(Area);
+  TCanvas& canvas = Painter.Canvas();
+  canvas.SetCopyMode(cmSrcCopy);
+  canvas.SetBkColor(clWhite);
+  canvas.SetTextColor(clBlack);
 }
 
 void TSpriteBox::PictureChanged(const TRect& Area) {
@@ -193,12 +168,16 @@ void TSpriteBox::Paint() {
   PaintBackground();
   TCanvas* canvas = ParentCanvas();
   if (canvas == nullptr) return;
+  TPainter painter(*canvas);
+  // Within the clip in force: during a paint message that is the area being painted.
+  painter.IntersectClip(BoundsRect());
   const TRect origin = BoundsRect();
   const int count = SpriteCount();
   for (int i = 0; i < count; ++i) {
     TVSprite* sprite = GetSprite(i);
     if (!sprite->Visible()) continue;
-    TBoxClip clip(*this);
+    // Each sprite finds the canvas as the box set it, whatever the one before left.
+    TPainterSave save(painter);
     if (ThreeD_->Enabled()) {
       PaintProjected(*sprite, *canvas, origin);
     } else {
@@ -213,45 +192,43 @@ void TSpriteBox::RedrawArea(const TRect& Area, int32_t Z) {
   TCanvas* canvas = ParentCanvas();
   if (canvas == nullptr || TempBitmap() == nullptr) return;
   // Nothing outside the box reaches the form, so only the part inside it is composed: a
-  // sprite hanging far over the edge costs no more and grows the scratch bitmap no further.
+  // sprite hanging far over the edge costs no more.
   if (!IntersectRect(area, area, ClientRect())) return;
-  const int32_t width = area.Width();
-  const int32_t height = area.Height();
-  TCanvas& scratch = TempBitmapOfSize(width, height)->Canvas();
-  const TRect target{0, 0, width, height};
-
-  ComposeBackground(scratch, area, target);
-  {
-    // Sprites larger than the area, such as a whole sentence, cost only the area's pixels.
-    TScratchClip clip(scratch, target);
-    ComposeSprites(scratch, area, target);
-  }
-  TBoxClip clip(*this);
-  BitBlt(*canvas, area.Left + Left_, area.Top + Top_, width, height, &scratch, 0, 0, SRCCOPY);
+  // Composed straight on the form: its surface reaches the screen only after the message,
+  // so the area is never seen half done.
+  TPainter painter(*canvas);
+  PrepareComposition(painter, area);
+  if (painter.ClipRect().IsEmpty()) return;
+  ComposeBackground(painter, area);
+  ComposeSprites(painter, area);
 }
 
-void TSpriteBox::ComposeBackground(TCanvas& Scratch, const TRect& Area, const TRect& Target) {
-  TBitmap* background = BackgroundFor(Scratch);
+void TSpriteBox::ComposeBackground(TPainter& Painter, const TRect& Area) {
+  TBitmap* background = BackgroundFor(Painter.Canvas());
   TRect inside;
   const bool covered =
       background != nullptr && IntersectRect(inside, Area, background->BoundsRect()) && inside == Area;
   // Where the picture does not reach, the area shows black, as an empty picture does.
-  if (!covered) BitBlt(Scratch, 0, 0, Target.Right, Target.Bottom, nullptr, 0, 0, BLACKNESS);
+  if (!covered) Painter.BitBlt(Area.Left, Area.Top, Area.Width(), Area.Height(), nullptr, 0, 0, BLACKNESS);
   if (background != nullptr) {
-    BitBlt(Scratch, 0, 0, Target.Right, Target.Bottom, &background->Canvas(), Area.Left, Area.Top,
-           SRCCOPY);
+    Painter.BitBlt(Area.Left, Area.Top, Area.Width(), Area.Height(), &background->Canvas(), Area.Left,
+                   Area.Top, SRCCOPY);
   }
 }
 
-void TSpriteBox::ComposeSprites(TCanvas& Scratch, const TRect& Area, const TRect& Target) {
+// Sprites larger than the area, such as a whole sentence, cost only the area's pixels: the
+// clip holds them to it.
+void TSpriteBox::ComposeSprites(TPainter& Painter, const TRect& Area) {
+  // Sprites place themselves at the origin they are given: the box's corner on the form.
+  const TRect origin = Painter.Map(ClientRect());
   const int count = SpriteCount();
   for (int i = 0; i < count; ++i) {
     TVSprite* sprite = GetSprite(i);
     if (!sprite->Visible()) continue;
     if (ThreeD_->Enabled()) {
-      DrawProjected(*sprite, Scratch, Area, Target);
+      DrawProjected(*sprite, Painter.Canvas(), Area, origin);
     } else if (sprite->Intersects(Area)) {
-      sprite->DrawTo(Scratch, sprite->GetX() - Area.Left, sprite->GetY() - Area.Top, Target);
+      sprite->DrawTo(Painter.Canvas(), sprite->GetX(), sprite->GetY(), origin);
     }
   }
 }

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/core/Lists.h"
 #include "platform/core/Persistent.h"
 #include "platform/core/Types.h"
 #include "platform/graphics/ConvertedCopy.h"
+#include "platform/graphics/Painter.h"
 #include "platform/ui/ExtCtrls.h"
 #include "toolkit/Sprsqnce.h"
 
@@ -86,15 +88,17 @@ class TSpriteBox : public TImage {
   // The parent form's canvas; nullptr when the parent is no form.
   TCanvas* ParentCanvas() const;
   // Clips the parent form's canvas to the box, within any clip already in force. A second
-  // call before EndClip does nothing, so EndClip restores the clip of the first.
+  // call before EndClip does nothing, so EndClip restores the clip of the first (and the
+  // rest of the canvas's settings as the first found them).
   void BeginClip();
   void EndClip();
-  bool ClipActive() const { return ClipActive_; }
+  bool ClipActive() const { return ClipPainter_.has_value(); }
 
   // The background, then every visible sprite back to front, straight onto the form.
   void Paint() override;
   // Recomposes Area (box coordinates) from the background and the visible sprites that touch
-  // it, off screen, and puts it on the form in one copy. Z is the depth the area lies at.
+  // it, straight on the form's surface, which is off screen until the message is served. Z is
+  // the depth the area lies at.
   virtual void RedrawArea(const TRect& Area, int32_t Z);
 
  protected:
@@ -105,19 +109,19 @@ class TSpriteBox : public TImage {
  private:
   // The places where depth projection takes over.
   TRect ProjectArea(const TRect& Area, int32_t Z) const;
-  void DrawProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Area, const TRect& Target);
+  void DrawProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Area, const TRect& Origin);
   void PaintProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Origin);
 
   // The picture as it is best copied onto Target: in Target's format when it is the device's.
   // nullptr when the picture is empty.
   TBitmap* BackgroundFor(const TCanvas& Target);
   void PaintBackground();
-  void ComposeBackground(TCanvas& Scratch, const TRect& Area, const TRect& Target);
-  void ComposeSprites(TCanvas& Scratch, const TRect& Area, const TRect& Target);
+  void PrepareComposition(TPainter& Painter, const TRect& Area) const;
+  void ComposeBackground(TPainter& Painter, const TRect& Area);
+  void ComposeSprites(TPainter& Painter, const TRect& Area);
 
-  bool ClipActive_ = false;
-  TRect SavedClip_{};
-  bool SavedHadClip_ = false;
+  // Between BeginClip and EndClip: what gives the canvas back.
+  std::optional<TPainter> ClipPainter_;
   std::unique_ptr<TThreeD> ThreeD_;
   TList<TVSprite*> Sprites_;
   // The picture in the device format: every repaint and every redrawn area starts with a
@@ -126,4 +130,5 @@ class TSpriteBox : public TImage {
 };
 
 // Grows the shared temporary bitmap to at least Width x Height; nullptr while no frame exists.
+// The box composes on the form itself; sprites drawing without a box compose here.
 TBitmap* TempBitmapOfSize(int32_t Width, int32_t Height);

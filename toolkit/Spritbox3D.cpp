@@ -71,7 +71,7 @@ TRect TSpriteBox::ProjectArea(const TRect& Area, int32_t Z) const {
   return shown;
 }
 
-void TSpriteBox::DrawProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Area, const TRect& Target) {
+void TSpriteBox::DrawProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Area, const TRect& Origin) {
   // The box tests the projected bounds itself: the sprite's own test knows only where it
   // stands, not where it is shown.
   const TRect shown = ThreeD_->ProjectRect(Sprite.GetX(), Sprite.GetY(), Sprite.GetWidth(), Sprite.GetHeight(),
@@ -82,7 +82,7 @@ void TSpriteBox::DrawProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& A
   int32_t py = 0;
   double scale = 0;
   ThreeD_->Project(Sprite.GetX(), Sprite.GetY(), Sprite.GetZ(), px, py, scale);
-  Sprite.DrawScaledTo(Canvas, px - Area.Left, py - Area.Top, Target, scale);
+  Sprite.DrawScaledTo(Canvas, px, py, Origin, scale);
 }
 
 void TSpriteBox::PaintProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Origin) {

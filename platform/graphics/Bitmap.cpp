@@ -98,6 +98,7 @@ void TBitmap::Reallocate(int32_t width, int32_t height, TPixelFormat format, uin
   SetGeometry(width, height, format);
   // A fresh vector, so that a smaller size gives the memory of the larger one back.
   TPixelWords((size_t(Stride_) * size_t(Height_) + 3) / 4, fill).swap(Pixels_);
+  UseOwnMemory();
   RowChanges_.assign(size_t(Height_), ++ChangeCount_);
 }
 
@@ -109,6 +110,7 @@ void TBitmap::AssignPixels(const TPixelWords& pixels) {
   } else {
     Pixels_ = pixels;
   }
+  UseOwnMemory();
 }
 
 void TBitmap::Changed() {
@@ -151,19 +153,23 @@ void TBitmap::SetHeight(int32_t height) { SetSize(Width_, height); }
 
 void TBitmap::SetSize(int32_t width, int32_t height) {
   if (NonNegative(width) == Width_ && NonNegative(height) == Height_) return;
+  CheckOwnMemory("resized");
   ResizeKeeping(width, height);
   Changed();
 }
 
 void TBitmap::SetSizeForOverwrite(int32_t width, int32_t height) {
+  CheckOwnMemory("resized");
   SetGeometry(width, height, Format_);
   // Elements made without a value are left unwritten (TPixelAllocator::construct).
   TPixelWords((size_t(Stride_) * size_t(Height_) + 3) / 4).swap(Pixels_);
+  UseOwnMemory();
   Changed();
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat format) {
   if (format == Format_) return;
+  CheckOwnMemory("converted");
   TBitmap converted;
   if (format == pf8bit) converted.ColorTable_ = DefaultColorTable();
   converted.Reallocate(Width_, Height_, format);
@@ -176,6 +182,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   Format_ = format;
   Stride_ = converted.Stride_;
   Pixels_.swap(converted.Pixels_);
+  UseOwnMemory();
   ColorTable_.swap(converted.ColorTable_);
   if (format != pf8bit) ColorTable_.clear();
   NearestCache_.clear();
@@ -236,6 +243,7 @@ TCanvas& TBitmap::Canvas() {
 void TBitmap::Assign(const TPersistent* Source) {
   if (Source == this) return;
   if (Source == nullptr) {
+    CheckOwnMemory("emptied");
     Reallocate(0, 0, Format_);
     FileHeader_.reset();
     Changed();
@@ -246,15 +254,74 @@ void TBitmap::Assign(const TPersistent* Source) {
     TPersistent::Assign(Source);
     return;
   }
-  Width_ = bitmap->Width_;
-  Height_ = bitmap->Height_;
-  Stride_ = bitmap->Stride_;
-  Format_ = bitmap->Format_;
-  AssignPixels(bitmap->Pixels_);
+  if (Lent_ || bitmap->Lent_) {
+    AssignRows(*bitmap);
+  } else {
+    Width_ = bitmap->Width_;
+    Height_ = bitmap->Height_;
+    Stride_ = bitmap->Stride_;
+    Format_ = bitmap->Format_;
+    AssignPixels(bitmap->Pixels_);
+  }
   if (ColorTable_ != bitmap->ColorTable_) {
     ColorTable_ = bitmap->ColorTable_;
     NearestCache_.clear();
   }
   FileHeader_ = bitmap->FileHeader_ ? std::make_unique<TBmpImage>(*bitmap->FileHeader_) : nullptr;
+  Changed();
+}
+
+// Lent memory has rows of its own stride, so pixels go over row by row; into lent memory
+// only when nothing has to be reallocated.
+void TBitmap::AssignRows(const TBitmap& Source) {
+  if (Lent_ && (Source.Width_ != Width_ || Source.Height_ != Height_ || Source.Format_ != Format_))
+    CheckOwnMemory("given pixels of another size or format");
+  if (!Lent_) Reallocate(Source.Width_, Source.Height_, Source.Format_);
+  const size_t bytes = size_t(Width_) * size_t(BytesPerPixel(Format_));
+  for (int32_t y = 0; y < Height_; ++y) std::memcpy(Memory_ + size_t(y) * size_t(Stride_), Source.ScanLine(y), bytes);
+}
+
+void TBitmap::CheckOwnMemory(const char* Operation) const {
+  if (Lent_) throw EInvalidGraphicOperation(std::string("A bitmap drawing into lent memory cannot be ") + Operation);
+}
+
+void TBitmap::LendPixels(const TLentPixels& Lent, bool KeepPixels) {
+  if (Lent.Width < 0 || Lent.Height < 0 || Lent.Stride % 4 != 0 ||
+      int64_t(Lent.Stride) < int64_t(Lent.Width) * 4 ||
+      (Lent.Memory == nullptr && Lent.Width > 0 && Lent.Height > 0))
+    throw EInvalidGraphicOperation("Lent pixels of a size that does not fit their memory");
+  if (KeepPixels && !Lent_ && Format_ != pf32bit) SetPixelFormat(pf32bit);
+  auto* memory = reinterpret_cast<uint8_t*>(Lent.Memory);
+  if (KeepPixels) {
+    const int32_t rows = std::min(Height_, Lent.Height);
+    const size_t bytes = size_t(std::min(Width_, Lent.Width)) * 4;
+    // Memory of the bitmap's own goes back band by band as it is copied, so that a screen's
+    // pixels are not resident twice on the way into a window.
+    constexpr int32_t kBand = 64;
+    const size_t ownBytes = Pixels_.capacity() * sizeof(uint32_t);
+    for (int32_t y = 0; y < rows && bytes > 0; ++y) {
+      std::memmove(memory + size_t(y) * size_t(Lent.Stride), Memory_ + size_t(y) * size_t(Stride_), bytes);
+      if (!Lent_ && (y + 1) % kBand == 0)
+        ReleasePixelPages(Pixels_.data(), ownBytes, size_t(y + 1 - kBand) * size_t(Stride_),
+                          size_t(y + 1) * size_t(Stride_));
+    }
+  }
+  TPixelWords().swap(Pixels_);
+  Memory_ = memory;
+  Lent_ = true;
+  Width_ = Lent.Width;
+  Height_ = Lent.Height;
+  Stride_ = Lent.Stride;
+  Format_ = pf32bit;
+  ColorTable_.clear();
+  NearestCache_.clear();
+  FileHeader_.reset();
+  Changed();
+}
+
+void TBitmap::TakeBackPixels() {
+  if (!Lent_) return;
+  Lent_ = false;
+  Reallocate(0, 0, pf32bit);
   Changed();
 }

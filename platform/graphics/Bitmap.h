@@ -9,12 +9,19 @@
 #include <vector>
 
 #include "platform/core/BmpCodec.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Persistent.h"
 #include "platform/core/Types.h"
 #include "platform/graphics/PixelMemory.h"
 
 class TCanvas;
 class TStream;
+
+// An operation the bitmap cannot do in its present state (see TBitmap::LendPixels).
+class EInvalidGraphicOperation : public Exception {
+ public:
+  using Exception::Exception;
+};
 
 // How a row of pixels is laid out (see TBitmap::ScanLine).
 enum TPixelFormat {
@@ -80,14 +87,31 @@ class TBitmap : public TPersistent {
   // Rows top-down, Stride() bytes apart, laid out as TPixelFormat says. Rows to write into
   // are asked for as such; writing through them notifies nobody, so the writer calls
   // Changed(area) once done, which also tells copies kept elsewhere that they went stale.
-  const uint8_t* ScanLine(int32_t row) const {
-    return reinterpret_cast<const uint8_t*>(Pixels_.data()) + size_t(row) * size_t(Stride_);
-  }
-  uint8_t* WritableScanLine(int32_t row) {
-    return reinterpret_cast<uint8_t*>(Pixels_.data()) + size_t(row) * size_t(Stride_);
-  }
+  const uint8_t* ScanLine(int32_t row) const { return Memory_ + size_t(row) * size_t(Stride_); }
+  uint8_t* WritableScanLine(int32_t row) { return Memory_ + size_t(row) * size_t(Stride_); }
   int32_t Stride() const { return Stride_; }
   static int32_t BytesPerPixel(TPixelFormat format);
+
+  // Memory that belongs to someone else, such as a window's pixels: Height rows of Width
+  // pf32bit pixels, Stride bytes apart (at least Width * 4, a multiple of 4).
+  struct TLentPixels {
+    uint32_t* Memory = nullptr;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Stride = 0;
+  };
+  // From now on the bitmap draws into Lent, and is pf32bit of Lent's size. With KeepPixels
+  // the current pixels are copied in where they fit; without, Lent holds what it held (and
+  // the memory used before is not read: a lender remaking its memory may have freed it).
+  // While memory is lent, whatever would reallocate it (SetSize to another size,
+  // SetPixelFormat to another format, Assign of another size or format, loading, emptying)
+  // raises EInvalidGraphicOperation: the lender decides the size, and a bitmap that quietly
+  // went back to memory of its own would no longer be shown. Assign of a bitmap of the same
+  // size and format copies the pixels in.
+  void LendPixels(const TLentPixels& Lent, bool KeepPixels);
+  // The lender takes its memory back: the bitmap is empty, with memory of its own again.
+  void TakeBackPixels();
+  bool PixelsLent() const { return Lent_; }
 
   // The pixel at x, y as a colour; clNone outside the bitmap.
   TColor PixelColor(int32_t x, int32_t y) const;
@@ -139,12 +163,21 @@ class TBitmap : public TPersistent {
   void ResizeKeeping(int32_t width, int32_t height);
   uint8_t WhiteByte() const;
 
+  void AssignRows(const TBitmap& Source);
+  // Raises EInvalidGraphicOperation while memory is lent.
+  void CheckOwnMemory(const char* Operation) const;
+  // After Pixels_ changed: rows start in it again.
+  void UseOwnMemory() { Memory_ = reinterpret_cast<uint8_t*>(Pixels_.data()); }
+
   int32_t Width_ = 0;
   int32_t Height_ = 0;
   int32_t Stride_ = 0;
   TPixelFormat Format_ = pf32bit;
   // Held as words so that 32-bit rows are real uint32_t objects; bytes may alias anything.
   TPixelWords Pixels_;
+  // The first row: in Pixels_, or in lent memory.
+  uint8_t* Memory_ = nullptr;
+  bool Lent_ = false;
   std::vector<uint32_t> ColorTable_;
   mutable std::unordered_map<uint32_t, uint8_t> NearestCache_;
   // Header fields of the file last read, written back so that an unchanged bitmap gives

@@ -89,12 +89,14 @@ TBmpImage TBitmap::ToBmpImage() const {
     PackMonochrome(*this, image);
   } else {
     for (int32_t y = 0; y < Height_; ++y)
-      std::memcpy(image.Pixels.data() + size_t(y) * image.Stride(), ScanLine(y), size_t(Stride_));
+      std::memcpy(image.Pixels.data() + size_t(y) * image.Stride(), ScanLine(y),
+                  size_t(Width_) * size_t(BytesPerPixel(Format_)));
   }
   return image;
 }
 
 void TBitmap::FromBmpImage(const TBmpImage& image) {
+  CheckOwnMemory("loaded");
   if (image.Width < 0 || image.Height < 0) throw EInvalidGraphic();
   TPixelFormat format = pf32bit;
   switch (image.BitsPerPixel) {
@@ -131,6 +133,7 @@ void TBitmap::FromBmpImage(const TBmpImage& image) {
   Stride_ = loaded.Stride_;
   Format_ = loaded.Format_;
   Pixels_.swap(loaded.Pixels_);
+  UseOwnMemory();
   ColorTable_.swap(loaded.ColorTable_);
   NearestCache_.clear();
   FileHeader_ = std::move(loaded.FileHeader_);

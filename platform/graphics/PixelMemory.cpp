@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -44,6 +45,13 @@ void* AllocatePixelMemory(size_t Bytes) {
   // Only advice: where the kernel gives none, ordinary pages serve the same.
   madvise(reinterpret_cast<void*>(aligned), Bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
   return reinterpret_cast<void*>(aligned);
+}
+
+void ReleasePixelPages(void* Memory, size_t Bytes, size_t Offset, size_t End) noexcept {
+  if (Memory == nullptr || !Mapped(Bytes)) return;
+  const uintptr_t start = RoundUp(reinterpret_cast<uintptr_t>(Memory) + Offset, kPage);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(Memory) + std::min(End, Bytes)) & ~(kPage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
 }
 
 void FreePixelMemory(void* Memory, size_t Bytes) noexcept {

@@ -11,6 +11,11 @@
 
 void* AllocatePixelMemory(size_t Bytes);
 void FreePixelMemory(void* Memory, size_t Bytes) noexcept;
+// Gives the system back the pages that lie wholly within Offset to End of a buffer of Bytes
+// from AllocatePixelMemory, while the buffer stays allocated: they read as zeros afterwards.
+// For a buffer about to be freed whose contents move elsewhere bit by bit, so that the two
+// are not resident in full at once. Small buffers on the heap keep their pages.
+void ReleasePixelPages(void* Memory, size_t Bytes, size_t Offset, size_t End) noexcept;
 
 template <class T>
 struct TPixelAllocator {

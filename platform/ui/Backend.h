@@ -3,10 +3,12 @@
 // (the SDL backend) or memory and a virtual clock (the headless backend). The layers above
 // platform/backends/ talk only to this interface and never learn which backend runs.
 //
-// Division of work: the window layer owns every window's pixels (a pf32bit TBitmap of the
-// client area, 0x00RRGGBB), decides what to paint and when, runs the timers and the message
-// loop. A backend shows windows and their pixels, tells the time and delivers input. All
-// calls come from the one user-interface thread.
+// Division of work: a backend owns every window's pixel memory, the one buffer the window is
+// shown from, and lends it to the window layer's surface for the window (a pf32bit TBitmap,
+// 0x00RRGGBB), which draws straight into it; a present only says which rectangles changed.
+// The window layer decides what to paint and when, runs the timers and the message loop. A
+// backend shows windows and their pixels, tells the time and delivers input. All calls come
+// from the one user-interface thread.
 
 #include <cstdint>
 #include <functional>
@@ -97,11 +99,17 @@ class TBackend {
   // and gives it the keyboard focus.
   virtual void RaiseWindow(TWindowHandle window) = 0;
 
+  // Makes surface draw into the window's own pixel memory, the current pixels copied in,
+  // right after CreateWindow; the backend keeps surface's address until DestroyWindow, which
+  // empties it again. The memory has the window's size, which the backend may have to
+  // choose; when it remakes it (a resize), it lends the new memory before anything can draw
+  // again, and sends Expose when the pixels were lost. What is drawn there reaches the screen
+  // at the next Present.
+  virtual void AttachSurface(TWindowHandle window, TBitmap& surface) = 0;
   // Shows exactly the damaged rectangles (client coordinates, clipped to the surface,
-  // disjoint) of the window's surface. The surface is pf32bit and the client area's size;
-  // the backend reads it only during this call. A hidden window's pixels are taken all the
-  // same, so that it shows them when it becomes visible.
-  virtual void Present(TWindowHandle window, const TBitmap& surface, const TRegion& damage) = 0;
+  // disjoint) of the window's attached surface. A hidden window's pixels count all the same,
+  // so that it shows them when it becomes visible.
+  virtual void Present(TWindowHandle window, const TRegion& damage) = 0;
 
   // The mouse cursor over every window of the program.
   virtual void SetCursorVisible(bool visible) = 0;

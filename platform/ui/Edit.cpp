@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/core/Properties.h"
+#include "platform/graphics/Painter.h"
 #include "platform/graphics/Text.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Style.h"
@@ -180,10 +181,10 @@ void TEdit::Paint() {
   TRect inside = Inset(area, kEdge);
   FillSolid(*canvas, inside, Color_);
 
-  TRect saved = canvas->ClipRect();
-  TRect clip;
-  if (!IntersectRect(clip, saved, inside)) return;
-  canvas->SetClipRect(clip);
+  // The text stays inside the box; the canvas gets its clip back however drawing ends.
+  TPainter painter(*canvas);
+  painter.IntersectClip(inside);
+  if (painter.ClipRect().IsEmpty()) return;
 
   std::u32string shown = DecodeUtf8(DisplayText());
   auto widthOf = [&](int count) {
@@ -213,7 +214,6 @@ void TEdit::Paint() {
   }
   canvas->Brush().SetStyle(bsSolid);
   if (focused) FillSolid(*canvas, {x0 + caretX, y, x0 + caretX + 1, y + lineHeight}, clWindowText);
-  canvas->SetClipRect(saved);
 }
 
 const TPropertyTable& TEdit::PublishedProperties() const {

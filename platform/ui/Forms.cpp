@@ -7,27 +7,10 @@
 #include "platform/core/FormReader.h"
 #include "platform/core/Properties.h"
 #include "platform/core/Streams.h"
+#include "platform/graphics/Painter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Registration.h"
 #include "platform/ui/Screen.h"
-
-namespace {
-
-// Puts the canvases' clips back however a paint message ends.
-class TClipReset {
- public:
-  TClipReset(TCanvas& a, TCanvas& b) : A_(a), B_(b) {}
-  ~TClipReset() {
-    A_.ResetClip();
-    B_.ResetClip();
-  }
-
- private:
-  TCanvas& A_;
-  TCanvas& B_;
-};
-
-}  // namespace
 
 // --- TIcon ----------------------------------------------------------------------------------
 
@@ -132,13 +115,22 @@ void TForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeig
 }
 
 void TForm::BoundsChanged() {
+  const TRect before = Surface_->BoundsRect();
   ResizeSurface();
+  // A window's backend resizes the memory it lends along with the window.
   UpdateWindowParams();
+  SurfaceResized(before);
 }
 
 void TForm::ResizeSurface() {
+  // Lent memory is the backend's to resize.
+  if (Surface_->PixelsLent()) return;
   if (Surface_->Width() == ClientWidth() && Surface_->Height() == ClientHeight()) return;
   Surface_->SetSize(ClientWidth(), ClientHeight());
+}
+
+void TForm::SurfaceResized(const TRect& Before) {
+  if (Surface_->BoundsRect() == Before) return;
   Damage_.Clear();
   Invalidate();
 }
@@ -179,8 +171,12 @@ void TForm::HandleNeeded() {
   if (Handle_ != 0) return;
   TBackend* backend = CurrentBackend();
   if (backend == nullptr) throw EInvalidOperation("No window backend has been selected");
+  const TRect before = Surface_->BoundsRect();
   Handle_ = backend->CreateWindow(WindowParams());
-  // The backend has seen none of the pixels yet.
+  // From here on the surface is the window's own memory, with what was drawn so far.
+  backend->AttachSurface(Handle_, *Surface_);
+  SurfaceResized(before);
+  // None of it has been shown yet.
   Damage_ = TRegion(Surface_->BoundsRect());
 }
 
@@ -359,12 +355,14 @@ void TForm::PaintNow() {
   bool any = IntersectRect(area, InvalidRect_, ClientRect());
   InvalidRect_ = TRect{};
   if (!any) return;
-  TClipReset reset(*Canvas_, *ControlCanvas_);
-  Canvas_->SetClipRect(area);
-  ControlCanvas_->SetClipRect(area);
+  // Both canvases are clipped to the area, and get their state back however painting ends.
+  TPainter canvas(*Canvas_);
+  TPainter controls(*ControlCanvas_);
+  canvas.SetClip(area);
+  controls.SetClip(area);
   TMessage erase{WM_ERASEBKGND, 0, 0, 0};
   WndProc(erase);
-  Canvas_->SetClipRect(area);
+  canvas.SetClip(area);
   Paint();
   PaintChildren(area);
 }
@@ -399,7 +397,7 @@ void TForm::Present() {
   TBackend* backend = CurrentBackend();
   if (backend == nullptr) return;
   const TRegion damage = std::exchange(Damage_, TRegion{});
-  backend->Present(Handle_, *Surface_, damage);
+  backend->Present(Handle_, damage);
 }
 
 TCanvas* TForm::AcquireWindowCanvas() {

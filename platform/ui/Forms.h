@@ -1,7 +1,8 @@
 #pragma once
 // Forms: top-level windows. A form's pixels live in its surface, a pf32bit bitmap of the
-// client area that the backend shows; Canvas draws on it at any time and what it draws is
-// shown after the message being served.
+// client area; once the form has a window, the surface draws straight into the memory the
+// backend shows the window from. Canvas draws on it at any time and what it draws is shown
+// after the message being served.
 
 #include <cstdint>
 #include <memory>
@@ -165,6 +166,8 @@ class TForm : public TWinControl {
  private:
   TWindowParams WindowParams() const;
   void ResizeSurface();
+  // Repaints everything when the surface's size is no longer Before.
+  void SurfaceResized(const TRect& Before);
   int32_t FrameX() const;
   int32_t FrameTop() const;
   int32_t FrameBottom() const;

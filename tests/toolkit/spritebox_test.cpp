@@ -176,9 +176,9 @@ TEST_F(SpriteBoxTest, AnAreaReachingPastTheBoxChangesNothingOutsideIt) {
   }
   EXPECT_EQ(Screen({0, 0, 2, 2}), (Rows{"gg", "gg"}));
   EXPECT_EQ(Screen({77, 47, 80, 50}), (Rows{"ggg", "gRR", "gRR"}));
+  const TRect scratch = TempBitmap()->BoundsRect();
   Box->RedrawArea({-30000, -30000, 30000, 30000}, 0);
-  EXPECT_EQ(TempBitmap()->Width(), 80) << "only the part inside the box is composed";
-  EXPECT_EQ(TempBitmap()->Height(), 50);
+  EXPECT_EQ(TempBitmap()->BoundsRect(), scratch) << "composed on the form, in no scratch bitmap";
 }
 
 TEST_F(SpriteBoxTest, AnAreaLargerThanTheScratchBitmapIsComposedWhole) {
@@ -187,8 +187,6 @@ TEST_F(SpriteBoxTest, AnAreaLargerThanTheScratchBitmapIsComposedWhole) {
   Form->Canvas().Brush().SetColor(clYellow);
   Form->Canvas().FillRect(Form->ClientRect());
   Box->RedrawArea({0, 0, 80, 50}, 0);
-  EXPECT_GE(TempBitmap()->Width(), 80);
-  EXPECT_GE(TempBitmap()->Height(), 50);
   EXPECT_EQ(Screen({0, 0, 2, 1}), (Rows{"gg"}));
   EXPECT_EQ(Screen({69, 40, 72, 41}), (Rows{"gRR"}));
   EXPECT_EQ(Screen({78, 49, 80, 50}), (Rows{"gg"}));

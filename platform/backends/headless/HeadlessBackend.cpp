@@ -72,13 +72,29 @@ void THeadlessBackend::SetMonitors(const std::vector<TRect>& Monitors, size_t Pr
   Primary_ = Monitors[Primary];
 }
 
-THeadlessBackend::~THeadlessBackend() = default;
+THeadlessBackend::~THeadlessBackend() {
+  for (auto& [handle, window] : Windows_)
+    if (window->Surface != nullptr) window->Surface->TakeBackPixels();
+}
+
+void THeadlessBackend::SizeMemory(TWindow& Window) {
+  const int32_t width = std::max(Window.Params.ClientBounds.Width(), 0);
+  const int32_t height = std::max(Window.Params.ClientBounds.Height(), 0);
+  if (width == Window.Pixels.Width() && height == Window.Pixels.Height() && !Window.Memory.empty()) return;
+  // Area gained is white, as a bitmap's is.
+  std::vector<uint32_t, TPixelAllocator<uint32_t>> memory(size_t(width) * size_t(height), PixelWhite);
+  const TBitmap::TLentPixels lent{memory.data(), width, height, width * 4};
+  // The old memory is still there to copy from; the surface's pixels need no repaint.
+  if (Window.Surface != nullptr) Window.Surface->LendPixels(lent, true);
+  Window.Pixels.LendPixels(lent, Window.Surface == nullptr);
+  Window.Memory.swap(memory);
+}
 
 TWindowHandle THeadlessBackend::CreateWindow(const TWindowParams& Params) {
   TWindowHandle handle = NextHandle_++;
   auto window = std::make_unique<TWindow>();
   window->Params = Params;
-  window->Pixels.SetSize(Params.ClientBounds.Width(), Params.ClientBounds.Height());
+  SizeMemory(*window);
   Windows_[handle] = std::move(window);
   RaiseOrder_.push_back(handle);
   return handle;
@@ -86,10 +102,23 @@ TWindowHandle THeadlessBackend::CreateWindow(const TWindowParams& Params) {
 
 void THeadlessBackend::UpdateWindow(TWindowHandle Window, const TWindowParams& Params) {
   auto it = Windows_.find(Window);
-  if (it != Windows_.end()) it->second->Params = Params;
+  if (it == Windows_.end()) return;
+  it->second->Params = Params;
+  SizeMemory(*it->second);
+}
+
+void THeadlessBackend::AttachSurface(TWindowHandle Window, TBitmap& Surface) {
+  auto it = Windows_.find(Window);
+  if (it == Windows_.end()) return;
+  TWindow& window = *it->second;
+  window.Surface = &Surface;
+  Surface.LendPixels({window.Memory.data(), window.Pixels.Width(), window.Pixels.Height(), window.Pixels.Width() * 4},
+                     true);
 }
 
 void THeadlessBackend::DestroyWindow(TWindowHandle Window) {
+  auto it = Windows_.find(Window);
+  if (it != Windows_.end() && it->second->Surface != nullptr) it->second->Surface->TakeBackPixels();
   Windows_.erase(Window);
   RaiseOrder_.erase(std::remove(RaiseOrder_.begin(), RaiseOrder_.end(), Window), RaiseOrder_.end());
   if (Grab_ == Window) Grab_ = 0;
@@ -101,15 +130,12 @@ void THeadlessBackend::RaiseWindow(TWindowHandle Window) {
   RaiseOrder_.push_back(Window);
 }
 
-void THeadlessBackend::Present(TWindowHandle Window, const TBitmap& Surface, const TRegion& Damage) {
+void THeadlessBackend::Present(TWindowHandle Window, const TRegion& Damage) {
   auto it = Windows_.find(Window);
-  if (it == Windows_.end() || Surface.PixelFormat() != pf32bit) return;
+  if (it == Windows_.end()) return;
   TWindow& window = *it->second;
-  if (window.Pixels.Width() != Surface.Width() || window.Pixels.Height() != Surface.Height())
-    window.Pixels.SetSize(Surface.Width(), Surface.Height());
   TRegion damage = Damage;
-  damage.Clip(Surface.BoundsRect());
-  for (const TRect& area : damage.Rects()) CopyPixels(window.Pixels, 0, 0, Surface, area);
+  damage.Clip(window.Pixels.BoundsRect());
   PresentedPixels_ += damage.PixelCount();
   window.LastDamage = damage.Rects();
   ++window.PresentCount;

@@ -1,6 +1,6 @@
 #pragma once
-// A backend in memory: a screen of a chosen size, windows whose presented pixels it keeps,
-// a virtual clock that only moves when the program waits, and a script of input events at
+// A backend in memory: a screen of a chosen size, windows whose pixel memory it keeps and
+// lends to the forms' surfaces, a virtual clock that only moves when the program waits, and a script of input events at
 // virtual times. The same script gives the same pixels.
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PixelMemory.h"
 #include "platform/ui/Backend.h"
 
 // Registers "headless" with the backend registry (a headless world installs its own).
@@ -34,7 +35,8 @@ class THeadlessBackend : public TBackend {
   void UpdateWindow(TWindowHandle Window, const TWindowParams& Params) override;
   void DestroyWindow(TWindowHandle Window) override;
   void RaiseWindow(TWindowHandle Window) override;
-  void Present(TWindowHandle Window, const TBitmap& Surface, const TRegion& Damage) override;
+  void AttachSurface(TWindowHandle Window, TBitmap& Surface) override;
+  void Present(TWindowHandle Window, const TRegion& Damage) override;
   void SetCursorVisible(bool Visible) override { CursorVisible_ = Visible; }
   int64_t Now() override { return Clock_; }
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
@@ -67,10 +69,13 @@ class THeadlessBackend : public TBackend {
   // (the moment before the next event, or the time limit). A render takes its frames here.
   std::function<void(int64_t From, int64_t Through)> OnIdle;
 
-  // What is on show.
+  // What is on show. The window's memory is its form's surface: what the form has drawn is
+  // there at once, as in a window's back buffer, and a present only records the rectangles.
   struct TWindow {
     TWindowParams Params;
-    TBitmap Pixels;  // the presented pixels, client area
+    std::vector<uint32_t, TPixelAllocator<uint32_t>> Memory;  // the client area's pixels
+    TBitmap Pixels;                 // Memory, for looking at
+    TBitmap* Surface = nullptr;     // the surface Memory is lent to
     int PresentCount = 0;
     std::vector<TRect> LastDamage;  // the rectangles of the last Present
   };
@@ -104,6 +109,8 @@ class THeadlessBackend : public TBackend {
   void QueueScripted(const TScripted& Scripted);
   TRect OuterBounds(const TWindowParams& Params) const;
   void DrawFrame(TBitmap& Screen, const TWindow& Window) const;
+  // New memory of the client area's size for the window, keeping what fits of the old.
+  void SizeMemory(TWindow& Window);
 
   TScreenSize Screen_;
   TRect Primary_;

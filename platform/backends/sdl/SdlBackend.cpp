@@ -11,6 +11,7 @@
 #include "platform/backends/sdl/X11Monitors.h"
 #include "platform/backends/sdl/QuitSignals.h"
 #include "platform/backends/sdl/X11ErrorFilter.h"
+#include "platform/graphics/Bitmap.h"
 
 namespace {
 
@@ -103,7 +104,10 @@ TSdlBackend::~TSdlBackend() {
   SetInputGrab(0);
   SDL_EnableScreenSaver();
   SDL_ShowCursor(SDL_ENABLE);
-  for (auto& [handle, window] : Windows_) SDL_DestroyWindow(window.Sdl);
+  for (auto& [handle, window] : Windows_) {
+    if (window.Attached != nullptr) window.Attached->TakeBackPixels();
+    SDL_DestroyWindow(window.Sdl);
+  }
   Windows_.clear();
   SDL_Quit();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop backend: real windows through SDL2, on X11 or, where SDL's driver works, on
-// Wayland. Pixels go to the display through the window's own surface and only the damaged
-// rectangles of a present are handed on, which on X11 are plain shared-memory image puts.
+// Wayland. A form draws straight into its window's own surface (on X11 a shared-memory
+// image) and only the damaged rectangles of a present are handed on, which on X11 are plain
+// shared-memory image puts.
 //
 // Ending: SIGTERM and SIGINT arrive as a Quit event; SDL's own signal handlers stay off.
 // Without a display the constructor raises EDisplayUnavailable.
@@ -23,6 +24,7 @@
 #include "platform/backends/sdl/SdlPresenter.h"
 #include "platform/core/Exceptions.h"
 #include "platform/system/TitleClaims.h"
+#include "platform/graphics/PixelMemory.h"
 #include "platform/ui/Backend.h"
 
 struct SDL_Window;
@@ -60,7 +62,8 @@ class TSdlBackend : public TBackend {
   void UpdateWindow(TWindowHandle Window, const TWindowParams& Params) override;
   void DestroyWindow(TWindowHandle Window) override;
   void RaiseWindow(TWindowHandle Window) override;
-  void Present(TWindowHandle Window, const TBitmap& Surface, const TRegion& Damage) override;
+  void AttachSurface(TWindowHandle Window, TBitmap& Surface) override;
+  void Present(TWindowHandle Window, const TRegion& Damage) override;
   void SetCursorVisible(bool Visible) override;
   int64_t Now() override;
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
@@ -89,11 +92,12 @@ class TSdlBackend : public TBackend {
   struct TWindow {
     SDL_Window* Sdl = nullptr;
     TWindowParams Params;
-    // The window surface last drawn into; it keeps every pixel presented, so that an
-    // exposure is answered without the window layer.
+    // The window surface lent to Attached; it keeps every pixel drawn, so that an exposure
+    // is answered without the window layer.
     SDL_Surface* Surface = nullptr;
-    int32_t SurfaceWidth = 0;
-    int32_t SurfaceHeight = 0;
+    TBitmap* Attached = nullptr;
+    // Lent instead of the surface when that is not 32-bit XRGB: converted on present.
+    std::vector<uint32_t, TPixelAllocator<uint32_t>> Converted;
     bool Hosted = false;  // drawn into the host window, which belongs to another program
   };
 
@@ -112,6 +116,7 @@ class TSdlBackend : public TBackend {
   void Translate(const SDL_Event& Event);
   void TranslateWindowEvent(const SDL_Event& Event);
   void Restore(TWindow& Window);
+  bool Lend(TWindowHandle Handle, TWindow& Window, bool Attaching = false);
   TShiftState ShiftState() const;
   void Push(TInputEvent Event) { Pending_.push_back(Event); }
 

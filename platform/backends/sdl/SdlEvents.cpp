@@ -218,6 +218,7 @@ void TSdlBackend::TranslateWindowEvent(const SDL_Event& Event) {
       Push(out);
       return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Lend(handle, *window);
       if (window->Hosted) {
         out.Kind = TInputKind::DisplayChange;
         out.Window = 0;
@@ -226,13 +227,11 @@ void TSdlBackend::TranslateWindowEvent(const SDL_Event& Event) {
       return;
     case SDL_WINDOWEVENT_EXPOSED:
       // The kept surface answers when it is current; otherwise the window layer repaints.
-      if (window->Surface != nullptr && SDL_GetWindowSurface(window->Sdl) == window->Surface &&
-          window->Surface->w == window->SurfaceWidth &&
-          window->Surface->h == window->SurfaceHeight) {
-        Restore(*window);
-      } else {
+      if (window->Attached == nullptr) {
         out.Kind = TInputKind::Expose;
         Push(out);
+      } else if (!Lend(handle, *window)) {
+        Restore(*window);
       }
       return;
     default:

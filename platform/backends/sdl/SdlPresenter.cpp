@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/graphics/Bitmap.h"
@@ -13,23 +12,18 @@ namespace {
 
 SDL_Rect ToSdlRect(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
 
-// Copies a rectangle of 0x00RRGGBB pixels into the window surface.
-void CopyRect(const TBitmap& source, SDL_Surface& target, const TRect& r) {
+bool HoldsXrgb(const SDL_Surface& surface) {
+  return surface.format->format == SDL_PIXELFORMAT_XRGB8888 ||
+         surface.format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// Converts a rectangle of 0x00RRGGBB pixels into a window surface of another format.
+void ConvertRect(const TBitmap& source, SDL_Surface& target, const TRect& r) {
   const uint8_t* from = source.ScanLine(r.Top) + size_t(r.Left) * 4;
   auto* to = static_cast<uint8_t*>(target.pixels) + size_t(r.Top) * size_t(target.pitch) +
              size_t(r.Left) * target.format->BytesPerPixel;
-  uint32_t format = target.format->format;
-  if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
-    size_t bytes = size_t(r.Width()) * 4;
-    for (int32_t y = r.Top; y < r.Bottom; ++y) {
-      std::memcpy(to, from, bytes);
-      from += source.Stride();
-      to += target.pitch;
-    }
-  } else {
-    SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_XRGB8888, from, source.Stride(),
-                      format, to, target.pitch);
-  }
+  SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_XRGB8888, from, source.Stride(),
+                    target.format->format, to, target.pitch);
 }
 
 }  // namespace
@@ -39,28 +33,56 @@ TSdlPresentStats SdlPresentStats() {
   return {};
 }
 
-void TSdlBackend::Present(TWindowHandle Window, const TBitmap& Surface, const TRegion& Damage) {
-  TWindow* window = Find(Window);
-  if (window == nullptr || Surface.PixelFormat() != pf32bit) return;
-  SDL_Surface* target = SDL_GetWindowSurface(window->Sdl);
-  if (target == nullptr) return;
-  TRect bounds{0, 0, std::min(target->w, Surface.Width()), std::min(target->h, Surface.Height())};
-  // A new window surface (the first, or after a resize) starts with every pixel, so that
-  // an exposure can always be answered from it.
-  bool fresh = target != window->Surface || target->w != window->SurfaceWidth ||
-               target->h != window->SurfaceHeight;
-  if (fresh) {
-    if (!bounds.IsEmpty()) CopyRect(Surface, *target, bounds);
-    window->Surface = target;
-    window->SurfaceWidth = target->w;
-    window->SurfaceHeight = target->h;
+// The window surface is the attached bitmap's memory. SDL_GetWindowSurface after a size
+// change frees the old surface and makes a new one, so this is the one place that calls it,
+// and the bitmap gets the new memory before anything can draw again. A surface lent here
+// carries its window in userdata, which tells a remade one even at the old address. True
+// when new memory was lent; its pixels are lost then, and unless the bitmap is just being
+// attached the window layer is sent Expose to paint them again.
+bool TSdlBackend::Lend(TWindowHandle Handle, TWindow& Window, bool Attaching) {
+  if (Window.Attached == nullptr) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(Window.Sdl);
+  if (surface != nullptr && surface == Window.Surface && surface->userdata == &Window) return false;
+  Window.Surface = surface;
+  TBitmap::TLentPixels lent;
+  if (surface != nullptr && HoldsXrgb(*surface)) {
+    Window.Converted = {};
+    lent = {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+  } else {
+    const int32_t width = surface != nullptr ? surface->w : 0, height = surface != nullptr ? surface->h : 0;
+    Window.Converted.assign(size_t(width) * size_t(height), 0);
+    lent = {Window.Converted.data(), width, height, width * 4};
   }
+  if (surface != nullptr) surface->userdata = &Window;
+  Window.Attached->LendPixels(lent, Attaching);
+  if (!Attaching) {
+    TInputEvent expose;
+    expose.Kind = TInputKind::Expose;
+    expose.Window = Handle;
+    Push(expose);
+  }
+  return true;
+}
+
+void TSdlBackend::AttachSurface(TWindowHandle Window, TBitmap& Surface) {
+  TWindow* window = Find(Window);
+  if (window == nullptr) return;
+  window->Attached = &Surface;
+  window->Surface = nullptr;
+  Lend(Window, *window, true);
+}
+
+void TSdlBackend::Present(TWindowHandle Window, const TRegion& Damage) {
+  TWindow* window = Find(Window);
+  // New memory holds nothing worth showing: the repaint asked for presents it.
+  if (window == nullptr || window->Attached == nullptr || Lend(Window, *window) || window->Surface == nullptr) return;
+  SDL_Surface& target = *window->Surface;
   TRegion damage = Damage;
-  damage.Clip(bounds);
+  damage.Clip({0, 0, target.w, target.h});
   std::vector<SDL_Rect> rects;
   uint64_t pixels = 0;
   for (const TRect& r : damage.Rects()) {
-    if (!fresh) CopyRect(Surface, *target, r);
+    if (!window->Converted.empty()) ConvertRect(*window->Attached, target, r);
     rects.push_back(ToSdlRect(r));
     pixels += uint64_t(r.Width()) * uint64_t(r.Height());
   }
@@ -72,6 +94,7 @@ void TSdlBackend::Present(TWindowHandle Window, const TBitmap& Surface, const TR
 }
 
 void TSdlBackend::Restore(TWindow& Window) {
+  if (Window.Surface == nullptr) return;
   SDL_UpdateWindowSurface(Window.Sdl);
-  Stats_.RestoredPixels += uint64_t(Window.SurfaceWidth) * uint64_t(Window.SurfaceHeight);
+  Stats_.RestoredPixels += uint64_t(Window.Surface->w) * uint64_t(Window.Surface->h);
 }

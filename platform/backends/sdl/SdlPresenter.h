@@ -1,6 +1,6 @@
 #pragma once
-// Presentation: the damaged rectangles of a form's surface copied into SDL's window surface
-// and put on the display, and an exposure answered from the window surface kept since.
+// Presentation: SDL's window surface lent to the form as its pixel memory, the damaged
+// rectangles put on the display, and an exposure answered from the window surface kept since.
 
 #include <cstdint>
 

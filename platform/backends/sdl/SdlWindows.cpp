@@ -6,6 +6,7 @@
 
 #include "platform/backends/sdl/HostWindow.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "platform/graphics/Bitmap.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ void TSdlBackend::UpdateWindow(TWindowHandle Window, const TWindowParams& Params
     SDL_HideWindow(window->Sdl);
     if (Focus_ == Window) MoveFocus(0);
   }
+  // A new size, or a full-screen window shown, makes a new surface.
+  Lend(Window, *window);
 }
 
 // A borderless window over the whole screen of one monitor is made a desktop full-screen
@@ -110,6 +113,7 @@ void TSdlBackend::DestroyWindow(TWindowHandle Window) {
   if (window == nullptr) return;
   if (Grab_ == Window) SetInputGrab(0);
   if (Focus_ == Window) MoveFocus(0);
+  if (window->Attached != nullptr) window->Attached->TakeBackPixels();
   SDL_DestroyWindow(window->Sdl);
   Windows_.erase(Window);
   Titles_.ForgetWindow(Window);

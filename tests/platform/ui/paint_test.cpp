@@ -359,3 +359,40 @@ TEST_F(UiTest, AStayOnTopFormStaysAboveFormsShownAfterIt) {
   World.RunFor(1);
   EXPECT_EQ(World.ScreenPixel(50, 50), clBlack);
 }
+
+// A shown form draws into its window's own memory: what it drew before it had a window is
+// there, and a resize keeps what still fits while the form repaints. A window's end gives the
+// surface memory of its own back.
+TEST_F(UiTest, AFormsSurfaceIsItsWindowsMemory) {
+  auto* form = new TSaverLikeForm(&Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(10, 10, 100, 60);
+  Fill(form->Canvas(), {0, 0, 10, 10}, clRed);
+  form->Show();
+  World.RunFor(1);
+  const TBitmap& window = World.WindowPixels(*form);
+  EXPECT_TRUE(form->Surface().PixelsLent());
+  EXPECT_EQ(form->Surface().ScanLine(0), window.ScanLine(0)) << "one buffer, not a copy";
+  EXPECT_EQ(World.WindowPixel(*form, 5, 5), clRed);
+
+  const int erases = form->Erases;
+  form->SetBounds(10, 10, 150, 40);
+  EXPECT_EQ(form->Surface().BoundsRect(), (TRect{0, 0, 150, 40}));
+  EXPECT_EQ(World.WindowPixels(*form).BoundsRect(), (TRect{0, 0, 150, 40}));
+  EXPECT_EQ(World.WindowPixel(*form, 5, 5), clRed);
+  World.RunFor(1);
+  EXPECT_GT(form->Erases, erases) << "the new size is painted";
+  Fill(form->Canvas(), {140, 30, 150, 40}, clLime);
+  EXPECT_EQ(World.WindowPixel(*form, 145, 35), clLime);
+
+  // The backend's side of the end: the bitmap it was lent to gets memory of its own again.
+  TBitmap surface(20, 10, pf32bit);
+  TWindowParams params;
+  params.ClientBounds = {0, 0, 20, 10};
+  const TWindowHandle handle = World.Backend().CreateWindow(params);
+  World.Backend().AttachSurface(handle, surface);
+  EXPECT_TRUE(surface.PixelsLent());
+  World.Backend().DestroyWindow(handle);
+  EXPECT_FALSE(surface.PixelsLent());
+  EXPECT_TRUE(surface.Empty());
+}

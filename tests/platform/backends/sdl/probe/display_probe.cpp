@@ -81,17 +81,22 @@ class TProbe {
     params.Border = TWindowBorder::None;
     params.StayOnTop = true;
     Saver_ = Sdl_.CreateWindow(params);
+    Sdl_.AttachSurface(Saver_, Surface_);
     Sdl_.SetScreenSaverRunning(true);
     Sdl_.SetCursorVisible(false);
-    Sdl_.Present(Saver_, Surface_, {Surface_.BoundsRect()});
+    Sdl_.Present(Saver_, {Surface_.BoundsRect()});
     params.Visible = true;
     Sdl_.UpdateWindow(Saver_, params);
+    // Showing a full-screen window remakes its memory; the Expose that says so is served.
+    TInputEvent event;
+    while (Sdl_.WaitEvent(event, Sdl_.Now())) Report("early", event);
     Sdl_.SetInputGrab(Saver_);
   }
 
   void ChangeMarker() {
+    Marked_ = true;
     Fill(Surface_, kMarkerRect, kMarker);
-    Sdl_.Present(Saver_, Surface_, {kMarkerRect});
+    Sdl_.Present(Saver_, {kMarkerRect});
     Say("present %llu", static_cast<unsigned long long>(Sdl_.PresentStats().LastPixels));
   }
 
@@ -153,6 +158,7 @@ class TProbe {
     while (Sdl_.Now() < end) {
       if (Sdl_.WaitEvent(event, std::min(nextStep, end))) {
         if (event.Kind == TInputKind::Quit) break;
+        if (event.Kind == TInputKind::Expose && event.Window == Saver_) Repaint();
         continue;
       }
       if (Sdl_.Now() < nextStep) continue;
@@ -171,7 +177,7 @@ class TProbe {
         Fill(Surface_, logo, step % 4 == 0 ? kTopLeft : kBottomRight);
         region.Add(logo);
       }
-      Sdl_.Present(Saver_, Surface_, region);
+      Sdl_.Present(Saver_, region);
       ++step;
     }
     const TSdlPresentStats& stats = Sdl_.PresentStats();
@@ -195,9 +201,10 @@ class TProbe {
     params.Title = "Password";
     params.Visible = true;
     Prompt_ = Sdl_.CreateWindow(params);
-    TBitmap face(249, 97);
-    Fill(face, face.BoundsRect(), 0x00C0C0C0);
-    Sdl_.Present(Prompt_, face, {face.BoundsRect()});
+    PromptFace_.SetSize(249, 97);
+    Fill(PromptFace_, PromptFace_.BoundsRect(), 0x00C0C0C0);
+    Sdl_.AttachSurface(Prompt_, PromptFace_);
+    Sdl_.Present(Prompt_, {PromptFace_.BoundsRect()});
     Sdl_.SetInputGrab(Prompt_);
     Say("prompt open");
   }
@@ -212,7 +219,15 @@ class TProbe {
     Say("prompt closed");
   }
 
+  // What a window layer does on Expose: the picture again, whole.
+  void Repaint() {
+    DrawPattern(Surface_);
+    if (Marked_) Fill(Surface_, kMarkerRect, kMarker);
+    Sdl_.Present(Saver_, {Surface_.BoundsRect()});
+  }
+
   void Report(const char* to, const TInputEvent& event) {
+    if (event.Kind == TInputKind::Expose && event.Window == Saver_) Repaint();
     switch (event.Kind) {
       case TInputKind::KeyDown:
         Say("%s keydown %u shift %u at %lld", to, event.Key, event.Shift,
@@ -230,10 +245,13 @@ class TProbe {
   }
 
   TSdlBackend& Sdl_;
+  // The windows' surfaces: the backend lends them the windows' memory.
   TBitmap Surface_;
+  TBitmap PromptFace_;
   TWindowHandle Saver_ = 0;
   TWindowHandle Prompt_ = 0;
   bool PromptClosed_ = false;
+  bool Marked_ = false;
 };
 
 }  // namespace
