@@ -201,9 +201,11 @@ void TForm::SetVisible(bool Value) {
         Position_ == poOwnerFormCenter) {
       SetBounds((Screen.Width() - Width_) / 2, (Screen.Height() - Height_) / 2, Width_, Height_);
     }
+    // The window first, still hidden: what OnShow draws then goes straight into the window's
+    // memory, and the form's own surface is not held beside it at full size.
+    HandleNeeded();
     if (OnShow) OnShow(this);
     Visible_ = true;
-    HandleNeeded();
     UpdateWindowParams();
     Invalidate();
     CurrentBackend()->RaiseWindow(Handle_);
