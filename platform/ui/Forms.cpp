@@ -398,8 +398,9 @@ void TForm::Present() {
   if (Handle_ == 0 || Damage_.Empty()) return;
   TBackend* backend = CurrentBackend();
   if (backend == nullptr) return;
-  const TRegion damage = std::exchange(Damage_, TRegion{});
-  backend->Present(Handle_, damage);
+  backend->Present(Handle_, Damage_);
+  // Cleared, not replaced: the rectangles' memory serves the next wake-up's damage.
+  Damage_.Clear();
 }
 
 TCanvas* TForm::AcquireWindowCanvas() {

@@ -134,10 +134,14 @@ void THeadlessBackend::Present(TWindowHandle Window, const TRegion& Damage) {
   auto it = Windows_.find(Window);
   if (it == Windows_.end()) return;
   TWindow& window = *it->second;
-  TRegion damage = Damage;
-  damage.Clip(window.Pixels.BoundsRect());
-  PresentedPixels_ += damage.PixelCount();
-  window.LastDamage = damage.Rects();
+  // Parts of disjoint rectangles stay disjoint: clipping needs no region of its own.
+  window.LastDamage.clear();
+  for (const TRect& damaged : Damage.Rects()) {
+    TRect r;
+    if (!IntersectRect(r, damaged, window.Pixels.BoundsRect())) continue;
+    window.LastDamage.push_back(r);
+    PresentedPixels_ += uint64_t(r.Width()) * uint64_t(r.Height());
+  }
   ++window.PresentCount;
 }
 

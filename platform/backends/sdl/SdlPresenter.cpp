@@ -77,11 +77,12 @@ void TSdlBackend::Present(TWindowHandle Window, const TRegion& Damage) {
   // New memory holds nothing worth showing: the repaint asked for presents it.
   if (window == nullptr || window->Attached == nullptr || Lend(Window, *window) || window->Surface == nullptr) return;
   SDL_Surface& target = *window->Surface;
-  TRegion damage = Damage;
-  damage.Clip({0, 0, target.w, target.h});
+  const TRect bounds{0, 0, target.w, target.h};
   std::vector<SDL_Rect> rects;
   uint64_t pixels = 0;
-  for (const TRect& r : damage.Rects()) {
+  for (const TRect& damaged : Damage.Rects()) {
+    TRect r;
+    if (!IntersectRect(r, damaged, bounds)) continue;
     if (!window->Converted.empty()) ConvertRect(*window->Attached, target, r);
     rects.push_back(ToSdlRect(r));
     pixels += uint64_t(r.Width()) * uint64_t(r.Height());
