@@ -37,12 +37,14 @@ std::string ChosenBackendName(const std::string& programDefault) {
   return programDefault;
 }
 
-void SelectBackend(const std::string& name) {
+std::unique_ptr<TBackend> CreateBackend(const std::string& name) {
   if (name.empty()) throw Exception("No backend is registered");
   auto it = Factories().find(name);
   if (it == Factories().end()) throw Exception("Unknown backend: " + name);
-  InstallBackend(it->second());
+  return it->second();
 }
+
+void SelectBackend(const std::string& name) { InstallBackend(CreateBackend(name)); }
 
 void InstallBackend(std::unique_ptr<TBackend> backend) { InstalledBackend() = std::move(backend); }
 

@@ -162,6 +162,10 @@ std::string PreferredBackendName();
 // $TOLVAN_BACKEND when it is set and not empty, otherwise programDefault.
 std::string ChosenBackendName(const std::string& programDefault);
 
+// Creates the named backend without installing it, for a backend that hands the desktop on
+// to another; raises as SelectBackend does.
+std::unique_ptr<TBackend> CreateBackend(const std::string& name);
+
 // Creates the named backend and installs it. Raises Exception "Unknown backend: <name>"
 // when no backend of that name is registered, "No backend is registered" for "".
 void SelectBackend(const std::string& name);

@@ -15,19 +15,14 @@
 
 namespace {
 
-// Only drivers that show windows on a desktop; SDL would otherwise fall back to an
-// off-screen driver and run invisibly when there is no display. X11 first, XWayland
-// included: its window surfaces are shared-memory images updated by the damaged
-// rectangles, while SDL's Wayland driver has only the texture path that uploads the whole
-// window. Wayland only when its display is named, because its client library complains on
-// stderr when it finds none.
-std::string DesktopVideoDrivers() {
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (wayland != nullptr && *wayland != '\0') ? "x11,wayland" : "x11";
-}
+// Only SDL's X11 driver, on a Wayland desktop through XWayland: its window surfaces are
+// shared-memory images updated by the damaged rectangles. SDL's Wayland driver shows a
+// full-screen window that other windows can cover, that gets no input and that shows only a
+// part of the picture on some compositors; Wayland desktops have the Wayland backend.
+const char* DesktopVideoDrivers() { return "x11"; }
 
 void SetHints() {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopVideoDrivers().c_str());
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopVideoDrivers());
   // These decide how the program ends and must not be overridden from outside.
   SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
   SDL_SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0", SDL_HINT_OVERRIDE);

@@ -1,0 +1,340 @@
+// The backend's windows: their surfaces (layer-shell or xdg-shell), their pixels and presents.
+#include <wayland-client.h>
+
+#include <algorithm>
+
+#include "platform/backends/wayland/ShmSlots.h"
+#include "platform/backends/wayland/WaylandBackend.h"
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/Bitmap.h"
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace {
+
+// A present waits for the compositor to have shown the one before, but not for ever: an
+// output that is switched off sends no frame callbacks.
+constexpr int64_t kLongestFrameWaitMs = 1000;
+
+constexpr uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                               ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+
+}  // namespace
+
+TWaylandBackend::TWindow* TWaylandBackend::Find(TWindowHandle Window) {
+  auto it = Windows_.find(Window);
+  return it == Windows_.end() ? nullptr : &it->second;
+}
+
+TWaylandBackend::TWindow* TWaylandBackend::WindowOf(wl_surface* Surface, TSurface** Part) {
+  if (Surface == nullptr) return nullptr;
+  for (auto& [handle, window] : Windows_)
+    for (TSurface& surface : window.Surfaces)
+      if (surface.Surface == Surface) {
+        if (Part != nullptr) *Part = &surface;
+        return &window;
+      }
+  return nullptr;
+}
+
+// A borderless window over the whole screen is the saver's: it covers every output above
+// all other windows. A window shown while that one is up (the password prompt) must come
+// above it: it becomes a sub-surface of it, since a compositor may stack a newer surface of
+// the same layer beneath an older one (sway does). Others are ordinary windows of the desktop.
+TWaylandBackend::TKind TWaylandBackend::KindFor(const TWindowParams& Params) const {
+  const TRect& b = Params.ClientBounds;
+  if (Params.Border == TWindowBorder::None && b.Left <= 0 && b.Top <= 0 && b.Right >= Layout_.Size.Width &&
+      b.Bottom >= Layout_.Size.Height)
+    return TKind::Cover;
+  return ShownCover() != nullptr ? TKind::Overlay : TKind::Toplevel;
+}
+
+TWaylandBackend::TWindow* TWaylandBackend::ShownCover() {
+  for (auto& [handle, window] : Windows_)
+    if (window.Kind == TKind::Cover && !window.Surfaces.empty()) return &window;
+  return nullptr;
+}
+
+const TWaylandBackend::TWindow* TWaylandBackend::ShownCover() const {
+  return const_cast<TWaylandBackend*>(this)->ShownCover();
+}
+
+TWindowHandle TWaylandBackend::CreateWindow(const TWindowParams& Params) {
+  TWindowHandle handle = NextHandle_++;
+  TWindow& window = Windows_[handle];
+  window.Handle = handle;
+  window.Params = Params;
+  Titles_.SetWindowTitle(handle, Params.Title);
+  if (Params.Visible) Show(window);
+  return handle;
+}
+
+void TWaylandBackend::UpdateWindow(TWindowHandle Handle, const TWindowParams& Params) {
+  TWindow* window = Find(Handle);
+  if (window == nullptr) return;
+  TWindowParams old = window->Params;
+  window->Params = Params;
+  Titles_.SetWindowTitle(Handle, Params.Title);
+  bool resized = Params.ClientBounds.Width() != old.ClientBounds.Width() ||
+                 Params.ClientBounds.Height() != old.ClientBounds.Height();
+  bool shown = !window->Surfaces.empty();
+  if (shown && (!Params.Visible || resized || Params.ClientBounds != old.ClientBounds || Params.Border != old.Border))
+    Hide(*window);
+  if (resized && window->Attached != nullptr) MakePixels(*window, false);
+  if (Params.Visible && window->Surfaces.empty()) {
+    Show(*window);
+  } else if (window->Toplevel() != nullptr && Params.Title != old.Title) {
+    xdg_toplevel_set_title(window->Toplevel(), Params.Title.c_str());
+  }
+  Flush();
+}
+
+void TWaylandBackend::DestroyWindow(TWindowHandle Handle) {
+  TWindow* window = Find(Handle);
+  if (window == nullptr) return;
+  if (Grab_ == Handle) Grab_ = 0;
+  if (KeyboardFocus_ == Handle) KeyboardFocus_ = 0;
+  if (PointerFocus_ == Handle) PointerFocus_ = 0;
+  Hide(*window);
+  if (window->Attached != nullptr) window->Attached->TakeBackPixels();
+  Windows_.erase(Handle);
+  Titles_.ForgetWindow(Handle);
+  Flush();
+}
+
+// Another program's window cannot be raised above on Wayland without the compositor's
+// leave; the saver's layer is above all of them anyway.
+void TWaylandBackend::RaiseWindow(TWindowHandle) {}
+
+void TWaylandBackend::AttachSurface(TWindowHandle Handle, TBitmap& Surface) {
+  TWindow* window = Find(Handle);
+  if (window == nullptr) return;
+  window->Attached = &Surface;
+  MakePixels(*window, true);
+}
+
+// New memory of the window's size, lent to its surface. Unless the surface is just being
+// attached its pixels are lost, and the window layer is asked to paint them again.
+void TWaylandBackend::MakePixels(TWindow& Window, bool Attaching) {
+  std::vector<TRect> views;
+  for (const TSurface& surface : Window.Surfaces) views.push_back(surface.View);
+  const TRect& b = Window.Params.ClientBounds;
+  Window.Pixels = std::make_unique<TShmSlots>(Shm_, b.Width(), b.Height(), std::move(views));
+  Window.Attached->LendPixels({Window.Pixels->LentMemory(), Window.Pixels->Width(), Window.Pixels->Height(),
+                               Window.Pixels->Stride()},
+                              Attaching);
+  if (!Attaching) {
+    TInputEvent expose;
+    expose.Kind = TInputKind::Expose;
+    expose.Window = Window.Handle;
+    Push(expose);
+  }
+}
+
+void TWaylandBackend::Show(TWindow& Window) {
+  Window.Kind = KindFor(Window.Params);
+  MakeSurfaces(Window);
+  if (Window.Pixels != nullptr) {
+    std::vector<TRect> views;
+    for (const TSurface& surface : Window.Surfaces) views.push_back(surface.View);
+    Window.Pixels->SetViews(std::move(views));
+  }
+  // Everything shows once the compositor has configured the surfaces.
+  Window.Pending = TRect{0, 0, Window.Params.ClientBounds.Width(), Window.Params.ClientBounds.Height()};
+}
+
+void TWaylandBackend::Hide(TWindow& Window) {
+  if (Window.Frame != nullptr) wl_callback_destroy(Window.Frame);
+  Window.Frame = nullptr;
+  for (TSurface& surface : Window.Surfaces) {
+    if (surface.Sub != nullptr) wl_subsurface_destroy(surface.Sub);
+    if (surface.Layer != nullptr) zwlr_layer_surface_v1_destroy(surface.Layer);
+    if (surface.Toplevel != nullptr) xdg_toplevel_destroy(surface.Toplevel);
+    if (surface.Xdg != nullptr) xdg_surface_destroy(surface.Xdg);
+    wl_surface_destroy(surface.Surface);
+  }
+  Window.Surfaces.clear();
+  if (Window.Pixels != nullptr) Window.Pixels->SetViews({});
+  if (KeyboardFocus_ == Window.Handle) KeyboardFocus_ = 0;
+  if (PointerFocus_ == Window.Handle) PointerFocus_ = 0;
+}
+
+void TWaylandBackend::MakeSurfaces(TWindow& Window) {
+  static const zwlr_layer_surface_v1_listener layerListener = {OnLayerConfigure, OnLayerClosed};
+  static const xdg_surface_listener xdgListener = {OnXdgConfigure};
+  // xdg_wm_base is bound at version 1: the events of later versions never come.
+  static const xdg_toplevel_listener toplevelListener = {.configure = OnToplevelConfigure,
+                                                         .close = OnToplevelClose,
+                                                         .configure_bounds = nullptr,
+                                                         .wm_capabilities = nullptr};
+  const TRect& b = Window.Params.ClientBounds;
+  auto newSurface = [&](const TRect& view, uint32_t outputName) {
+    TSurface surface;
+    surface.Surface = wl_compositor_create_surface(Compositor_);
+    surface.View = view;
+    surface.OutputName = outputName;
+    return surface;
+  };
+  auto makeLayer = [&](TSurface& surface, wl_output* output) {
+    surface.Layer = zwlr_layer_shell_v1_get_layer_surface(LayerShell_, surface.Surface, output,
+                                                          ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "tolvan-saver");
+    zwlr_layer_surface_v1_add_listener(surface.Layer, &layerListener, this);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(surface.Layer, 1);
+  };
+  if (Window.Kind == TKind::Cover) {
+    for (const TOutput& output : Outputs_) {
+      if (!output.Done || output.Bounds.IsEmpty()) continue;
+      TSurface surface = newSurface(output.Bounds.Offset(-b.Left, -b.Top), output.Name);
+      makeLayer(surface, output.Output);
+      zwlr_layer_surface_v1_set_anchor(surface.Layer, kAllEdges);
+      zwlr_layer_surface_v1_set_exclusive_zone(surface.Layer, -1);
+      zwlr_layer_surface_v1_set_size(surface.Layer, 0, 0);
+      Window.Surfaces.push_back(surface);
+    }
+  } else if (Window.Kind == TKind::Overlay) {
+    // Over the part of the saver's window that holds this window's top-left corner. The
+    // keyboard stays with the saver's surface; the input grab sends the keys on.
+    TWindow& cover = *ShownCover();
+    const TSurface* parent = &cover.Surfaces.front();
+    for (const TSurface& part : cover.Surfaces)
+      if (part.View.Offset(cover.Params.ClientBounds.Left, cover.Params.ClientBounds.Top).Contains(b.Left, b.Top))
+        parent = &part;
+    TSurface surface = newSurface(TRect{0, 0, b.Width(), b.Height()}, parent->OutputName);
+    surface.Sub = wl_subcompositor_get_subsurface(Subcompositor_, surface.Surface, parent->Surface);
+    wl_subsurface_set_position(surface.Sub, b.Left - cover.Params.ClientBounds.Left - parent->View.Left,
+                               b.Top - cover.Params.ClientBounds.Top - parent->View.Top);
+    wl_subsurface_set_desync(surface.Sub);
+    // A sub-surface needs no configure; its place applies with the parent's next commit.
+    surface.Configured = true;
+    wl_surface_commit(parent->Surface);
+    Window.Surfaces.push_back(surface);
+  } else {
+    TSurface surface = newSurface(TRect{0, 0, b.Width(), b.Height()}, 0);
+    surface.Xdg = xdg_wm_base_get_xdg_surface(WmBase_, surface.Surface);
+    xdg_surface_add_listener(surface.Xdg, &xdgListener, this);
+    surface.Toplevel = xdg_surface_get_toplevel(surface.Xdg);
+    xdg_toplevel_add_listener(surface.Toplevel, &toplevelListener, this);
+    xdg_toplevel_set_title(surface.Toplevel, Window.Params.Title.c_str());
+    xdg_toplevel_set_app_id(surface.Toplevel, "tolvan-saver");
+    xdg_toplevel_set_min_size(surface.Toplevel, b.Width(), b.Height());
+    xdg_toplevel_set_max_size(surface.Toplevel, b.Width(), b.Height());
+    Window.Surfaces.push_back(surface);
+  }
+  // The first commit carries no buffer: the compositor answers it with a configure.
+  for (TSurface& surface : Window.Surfaces) wl_surface_commit(surface.Surface);
+}
+
+void TWaylandBackend::OnLayerConfigure(void* Data, zwlr_layer_surface_v1* Layer, uint32_t Serial, uint32_t,
+                                       uint32_t) {
+  auto* self = static_cast<TWaylandBackend*>(Data);
+  zwlr_layer_surface_v1_ack_configure(Layer, Serial);
+  for (auto& [handle, window] : self->Windows_)
+    for (TSurface& surface : window.Surfaces)
+      if (surface.Layer == Layer) return self->SurfaceConfigured(surface.Surface);
+}
+
+// The output went away; its removal from the registry lays the surfaces out again.
+void TWaylandBackend::OnLayerClosed(void*, zwlr_layer_surface_v1*) {}
+
+void TWaylandBackend::OnXdgConfigure(void* Data, xdg_surface* Xdg, uint32_t Serial) {
+  auto* self = static_cast<TWaylandBackend*>(Data);
+  xdg_surface_ack_configure(Xdg, Serial);
+  for (auto& [handle, window] : self->Windows_)
+    for (TSurface& surface : window.Surfaces)
+      if (surface.Xdg == Xdg) return self->SurfaceConfigured(surface.Surface);
+}
+
+// The dialogs keep the size the window layer gave them.
+void TWaylandBackend::OnToplevelConfigure(void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {}
+
+void TWaylandBackend::OnToplevelClose(void* Data, xdg_toplevel* Toplevel) {
+  auto* self = static_cast<TWaylandBackend*>(Data);
+  for (auto& [handle, window] : self->Windows_)
+    for (TSurface& surface : window.Surfaces)
+      if (surface.Toplevel == Toplevel) {
+        TInputEvent close;
+        close.Kind = TInputKind::Close;
+        close.Window = handle;
+        return self->Push(close);
+      }
+}
+
+void TWaylandBackend::SurfaceConfigured(wl_surface* Surface) {
+  TSurface* part = nullptr;
+  TWindow* window = WindowOf(Surface, &part);
+  if (window == nullptr) return;
+  bool first = !part->Configured;
+  part->Configured = true;
+  if (first) window->Pending.Add(part->View);
+  if (window->Frame == nullptr) Commit(*window);
+}
+
+void TWaylandBackend::Present(TWindowHandle Handle, const TRegion& Damage) {
+  TWindow* window = Find(Handle);
+  if (window == nullptr || window->Pixels == nullptr || window->Surfaces.empty()) return;
+  window->Pending.Add(Damage);
+  if (window->Frame != nullptr && Now() - window->FrameAsked < kLongestFrameWaitMs) return;
+  Commit(*window);
+  Flush();
+}
+
+// Hands the lent slot to the compositor, damaged where the window changed since the last
+// commit, and lends the window layer the next one. Only once every surface is configured:
+// a surface may not show a buffer before.
+void TWaylandBackend::Commit(TWindow& Window) {
+  if (Window.Pixels == nullptr || Window.Attached == nullptr || Window.Pending.Empty()) return;
+  for (const TSurface& surface : Window.Surfaces)
+    if (!surface.Configured) return;
+  static const wl_callback_listener frameListener = {OnFrameDone};
+  if (Window.Frame != nullptr) wl_callback_destroy(Window.Frame);
+  Window.Pending.Clip(TRect{0, 0, Window.Pixels->Width(), Window.Pixels->Height()});
+  for (size_t i = 0; i < Window.Surfaces.size(); ++i) {
+    const TSurface& surface = Window.Surfaces[i];
+    wl_surface_attach(surface.Surface, Window.Pixels->LentBuffer(i), 0, 0);
+    for (const TRect& damaged : Window.Pending.Rects()) {
+      TRect r;
+      if (!IntersectRect(r, damaged, surface.View)) continue;
+      wl_surface_damage_buffer(surface.Surface, r.Left - surface.View.Left, r.Top - surface.View.Top, r.Width(),
+                               r.Height());
+    }
+    if (i == 0) {
+      Window.Frame = wl_surface_frame(surface.Surface);
+      wl_callback_add_listener(Window.Frame, &frameListener, this);
+      Window.FrameAsked = Now();
+    }
+    wl_surface_commit(surface.Surface);
+  }
+  Window.Pixels->Committed(Window.Pending);
+  Window.Pending.Clear();
+  Window.Attached->LendPixels(
+      {Window.Pixels->LentMemory(), Window.Pixels->Width(), Window.Pixels->Height(), Window.Pixels->Stride()}, false);
+  ++Commits_;
+  // Some compositors (sway 1.7) repaint a sub-surface of a layer surface only where the
+  // layer surface itself is damaged: the saver's window is damaged beneath the prompt.
+  if (Window.Kind == TKind::Overlay) {
+    if (TWindow* cover = ShownCover()) {
+      const TRect& c = cover->Params.ClientBounds;
+      cover->Pending.Add(Window.Params.ClientBounds.Offset(-c.Left, -c.Top));
+      if (cover->Frame == nullptr) Commit(*cover);
+    }
+  }
+}
+
+void TWaylandBackend::OnFrameDone(void* Data, wl_callback* Callback, uint32_t) {
+  auto* self = static_cast<TWaylandBackend*>(Data);
+  for (auto& [handle, window] : self->Windows_) {
+    if (window.Frame != Callback) continue;
+    wl_callback_destroy(Callback);
+    window.Frame = nullptr;
+    // What was presented meanwhile goes now.
+    self->Commit(window);
+    return;
+  }
+}
+
+// The keyboard goes to the saver's surface, or to a dialog's own; while a window holds the
+// grab, keys go to it instead.
+void TWaylandBackend::SetInputGrab(TWindowHandle Window) {
+  if (Window != 0 && Find(Window) == nullptr) Window = 0;
+  Grab_ = Window;
+}
