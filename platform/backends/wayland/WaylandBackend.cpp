@@ -15,6 +15,7 @@
 
 #include "platform/backends/sdl/QuitSignals.h"
 #include "platform/backends/wayland/BackendChoice.h"
+#include "platform/backends/wayland/OutputLayout.h"
 #include "platform/backends/wayland/ShmSlots.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
@@ -276,18 +277,15 @@ TWaylandBackend::TOutput* TWaylandBackend::OutputOf(wl_output* Output) {
   return nullptr;
 }
 
-// The outputs as monitors: laid out as on X, the scene on the output at 0,0 (else the first
-// announced), the others showing the marble. A change reaches the window layer as
+// The outputs as monitors (see OutputLayout.h). A change reaches the window layer as
 // DisplayChange, which lays the saver out again; the saver's window follows in UpdateWindow.
 void TWaylandBackend::OutputsChanged() {
-  std::vector<TMonitor> monitors;
-  for (const TOutput& output : Outputs_)
-    if (output.Done && !output.Bounds.IsEmpty()) monitors.push_back({output.Bounds, false});
-  TMonitorLayout layout = LayOutMonitors(monitors);
-  bool changed = layout.Size.Width != Layout_.Size.Width || layout.Size.Height != Layout_.Size.Height ||
-                 layout.Primary != Layout_.Primary || Outputs_.size() != OutputsShown_;
-  Layout_ = layout;
-  OutputsShown_ = Outputs_.size();
+  std::vector<TOutputPlace> places;
+  for (const TOutput& output : Outputs_) places.push_back({output.Bounds, output.Done});
+  TOutputLayout layout = LayOutOutputs(places);
+  bool changed = layout.Places != Places_;
+  Layout_ = layout.Monitors;
+  Places_ = layout.Places;
   if (!changed) return;
   // A covering window's surfaces are per output: they are made again for the new set, and
   // the windows shown over them with them.

@@ -170,6 +170,7 @@ class TWaylandBackend : public TBackend {
   void KeymapArrived(int Fd, uint32_t Size);
   void KeyEvent(uint32_t Key, bool Down);
   uint32_t BaseKeysym(uint32_t Code) const;
+  void KeysChangedHands();
   void PointerAt(wl_surface* Surface, double X, double Y);
   TShiftState ShiftState() const;
   void Push(const TInputEvent& Event) { Pending_.push_back(Event); }
@@ -190,7 +191,7 @@ class TWaylandBackend : public TBackend {
   xkb_state* KeyState_ = nullptr;
   std::vector<TOutput> Outputs_;
   TMonitorLayout Layout_;
-  size_t OutputsShown_ = 0;
+  std::vector<TRect> Places_;  // each output's rectangle on the screen, as Outputs_
 
   std::map<TWindowHandle, TWindow> Windows_;
   TWindowHandle NextHandle_ = 1;
@@ -202,7 +203,8 @@ class TWaylandBackend : public TBackend {
   int32_t PointerX_ = 0;  // in the pointer window's client coordinates
   int32_t PointerY_ = 0;
   uint32_t ButtonsDown_ = 0;
-  // The window each held key was pressed for: its release goes there too.
+  // The window each held key was pressed for: its release goes there too, unless the
+  // keyboard has changed hands since.
   std::map<uint32_t, TWindowHandle> HeldKeys_;
   bool CursorVisible_ = true;
   bool ScreenSaverRunning_ = false;

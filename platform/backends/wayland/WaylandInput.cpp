@@ -40,7 +40,10 @@ void TWaylandBackend::OnSeatCapabilities(void* Data, wl_seat* Seat, uint32_t Cap
     }
     static void Enter(void* Data, wl_keyboard*, uint32_t, wl_surface* Surface, wl_array*) {
       auto* self = static_cast<TWaylandBackend*>(Data);
-      if (TWindow* window = self->WindowOf(Surface)) self->KeyboardFocus_ = window->Handle;
+      TWindow* window = self->WindowOf(Surface);
+      TWindowHandle focus = window != nullptr ? window->Handle : 0;
+      if (focus != self->KeyboardFocus_ && self->Grab_ == 0) self->KeysChangedHands();
+      self->KeyboardFocus_ = focus;
     }
     static void Leave(void* Data, wl_keyboard*, uint32_t, wl_surface* Surface) {
       auto* self = static_cast<TWaylandBackend*>(Data);
@@ -173,7 +176,6 @@ uint32_t TWaylandBackend::BaseKeysym(uint32_t Code) const {
 void TWaylandBackend::KeyEvent(uint32_t Key, bool Down) {
   TWindowHandle target = Grab_ != 0 ? Grab_ : KeyboardFocus_;
   if (!Down) {
-    // A key pressed for the saver and let go over the prompt that replaced it stays the saver's.
     auto held = HeldKeys_.find(Key);
     if (held == HeldKeys_.end()) return;
     target = held->second;

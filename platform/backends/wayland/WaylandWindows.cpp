@@ -182,9 +182,10 @@ void TWaylandBackend::MakeSurfaces(TWindow& Window) {
     zwlr_layer_surface_v1_set_keyboard_interactivity(surface.Layer, 1);
   };
   if (Window.Kind == TKind::Cover) {
-    for (const TOutput& output : Outputs_) {
-      if (!output.Done || output.Bounds.IsEmpty()) continue;
-      TSurface surface = newSurface(output.Bounds.Offset(-b.Left, -b.Top), output.Name);
+    for (size_t i = 0; i < Outputs_.size() && i < Places_.size(); ++i) {
+      const TOutput& output = Outputs_[i];
+      if (Places_[i].IsEmpty()) continue;
+      TSurface surface = newSurface(Places_[i].Offset(-b.Left, -b.Top), output.Name);
       makeLayer(surface, output.Output);
       zwlr_layer_surface_v1_set_anchor(surface.Layer, kAllEdges);
       zwlr_layer_surface_v1_set_exclusive_zone(surface.Layer, -1);
@@ -336,5 +337,16 @@ void TWaylandBackend::OnFrameDone(void* Data, wl_callback* Callback, uint32_t) {
 // grab, keys go to it instead.
 void TWaylandBackend::SetInputGrab(TWindowHandle Window) {
   if (Window != 0 && Find(Window) == nullptr) Window = 0;
+  if (Window == Grab_) return;
   Grab_ = Window;
+  KeysChangedHands();
+}
+
+// Keys pressed for one window never reach the next: the key that ends the saver must not
+// type into the prompt it opens. Its queued events go, and its release is dropped.
+void TWaylandBackend::KeysChangedHands() {
+  std::erase_if(Pending_, [](const TInputEvent& e) {
+    return e.Kind == TInputKind::KeyDown || e.Kind == TInputKind::KeyUp || e.Kind == TInputKind::Char;
+  });
+  HeldKeys_.clear();
 }

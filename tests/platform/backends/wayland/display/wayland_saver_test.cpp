@@ -1,0 +1,205 @@
+// The real program on a headless sway with two outputs, seen through grim and driven by wtype:
+// the saver covers both outputs above everything, keys end it, the password prompt comes
+// above it, an idle daemon starts it, and it ends when the compositor goes.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/platform/backends/wayland/display/SwaySession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFirstW = TSwaySession::kFirstWidth, kFirstH = TSwaySession::kFirstHeight;
+constexpr int kSecondW = TSwaySession::kSecondWidth, kSecondH = TSwaySession::kSecondHeight;
+// What sway shows where no surface is: its clear colour.
+constexpr uint32_t kDesktop = 0x3F3F3F;
+constexpr uint32_t kDialogFace = 0xC0C0C0;
+
+bool Grey(uint32_t p) { return R(p) > 150 && std::abs(R(p) - B(p)) < 40 && std::abs(R(p) - G(p)) < 40; }
+bool Red(uint32_t p) { return R(p) > 180 && G(p) < 60 && B(p) < 60; }
+bool Blue(uint32_t p) { return B(p) > 150 && R(p) < 80 && G(p) < 80; }
+bool Desktop(uint32_t p) { return p == kDesktop; }
+bool Face(uint32_t p) { return p == kDialogFace; }
+
+class WaylandSaverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string reason = TSwaySession::Unavailable({"wtype"});
+    if (!reason.empty()) GTEST_SKIP() << reason;
+    Session = std::make_unique<TSwaySession>();
+    ASSERT_TRUE(Session->Started()) << "headless sway did not start; " << Session->Log();
+    // The saver and its rule lines where nobody can run and read them.
+    Program = Session->Home() + "/tolvan-saver";
+    fs::copy_file(TOLVAN_SAVER, Program);
+    fs::copy_file(fs::path(TOLVAN_SAVER).parent_path() / "Living.txt", Session->Home() + "/Living.txt");
+    fs::permissions(Program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(Session->Home() + "/Living.txt", fs::perms::owner_read | fs::perms::owner_write |
+                                                         fs::perms::group_read | fs::perms::others_read);
+  }
+
+  std::vector<std::string> SaverSettings() const {
+    return {"TOLVAN_CONFIG_DIR=" + Session->Home() + "/.config"};
+  }
+  std::unique_ptr<TChild> StartSaver(const std::string& Switch = "/s") {
+    return Session->Start({Program, Switch}, SaverSettings());
+  }
+
+  // The keys typed by a virtual keyboard of wtype's own, made when it starts: the short sleep
+  // first lets the saver take the new keyboard before the keys come.
+  void Type(const std::vector<std::string>& Arguments) {
+    std::vector<std::string> line{FindProgram("wtype"), "-s", "500"};
+    line.insert(line.end(), Arguments.begin(), Arguments.end());
+    EXPECT_EQ(Session->Run(line), 0) << "wtype failed";
+  }
+
+  // The desktop once the marble covers both outputs, or the last look after the timeout.
+  std::optional<TPicture> WaitForMarble(std::chrono::seconds Timeout) {
+    std::optional<TPicture> shot;
+    for (auto until = Clock::now() + Timeout; Clock::now() < until; std::this_thread::sleep_for(200ms)) {
+      shot = Session->Screenshot();
+      if (shot && shot->Width >= kFirstW + kSecondW && CoveredByMarble(*shot)) return shot;
+    }
+    return shot;
+  }
+  static bool CoveredByMarble(const TPicture& Shot) {
+    return Count(Shot, kFirstW, 0, kFirstW + kSecondW, kSecondH, Grey) > kSecondW * kSecondH * 9 / 10 &&
+           Count(Shot, 0, 100, kFirstW, kFirstH - 60, Grey) > kFirstW * (kFirstH - 160) * 9 / 10;
+  }
+
+  // The scene on the first output, marble alone on the second, and no pixel of the desktop
+  // on either where only marble can be.
+  static void ExpectSceneOnTheFirstOutput(const TPicture& Shot) {
+    EXPECT_GT(Count(Shot, 80, 20, 220, 70, Red), 200) << "the red titles";
+    EXPECT_GT(Count(Shot, 960, 40, 1272, 70, Blue), 200) << "the blue title";
+    EXPECT_GT(Count(Shot, 8, 66, 1272, 76, Red), 1000) << "the red rule line";
+    EXPECT_EQ(Count(Shot, kFirstW, 0, kFirstW + kSecondW, kSecondH, Red), 0) << "a title on the second output";
+    EXPECT_EQ(Count(Shot, kFirstW, 0, kFirstW + kSecondW, kSecondH, Blue), 0) << "a title on the second output";
+    EXPECT_EQ(Count(Shot, kFirstW, 0, kFirstW + kSecondW, kSecondH, Desktop), 0) << "the desktop shows";
+    EXPECT_EQ(Count(Shot, 0, 200, kFirstW, kFirstH - 60, Desktop), 0) << "the desktop shows";
+  }
+
+  // The exit code once the program has ended, printing how long that took; nullopt when it
+  // still runs after ten seconds.
+  static std::optional<int> EndOf(TChild& Program, const char* After) {
+    auto start = Clock::now();
+    std::optional<int> code = Program.Wait(10s);
+    long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    if (code) std::printf("the saver ended %ld ms after %s\n", ms, After);
+    return code;
+  }
+
+  std::unique_ptr<TSwaySession> Session;
+  std::string Program;
+};
+
+TEST_F(WaylandSaverTest, CoversBothOutputsWithTheSceneOnTheFirstAndEndsOnAKey) {
+  auto saver = StartSaver();
+  std::optional<TPicture> shot = WaitForMarble(30s);
+  ASSERT_TRUE(shot && CoveredByMarble(*shot)) << "no marble over both outputs; " << saver->Report();
+  ExpectSceneOnTheFirstOutput(*shot);
+  Type({"a"});
+  EXPECT_EQ(EndOf(*saver, "a key"), 0) << saver->Report();
+}
+
+// A key brings up the prompt over the running saver; a wrong password puts the saver back,
+// the right one ends it. The key that woke the saver must not be typed into the box, or the
+// right password would fail.
+TEST_F(WaylandSaverTest, PasswordPromptOverTheSaverLetsOnlyTheRightPasswordEndIt) {
+#ifndef TOLVAN_PASSWD_TOOL
+  GTEST_SKIP() << "tolvan-passwd is not part of this build";
+#else
+  // The tests' build of the tool stores a small iteration count, so each check is quick.
+  std::string set = "printf '%s\\n' 'Open sesame' | TOLVAN_CONFIG_DIR=" + Session->Home() +
+                    "/.config TOLVAN_TEST_PBKDF2_ITERATIONS=1000 " TOLVAN_PASSWD_TOOL " --set";
+  ASSERT_EQ(std::system(set.c_str()), 0);
+  fs::path config = Session->Home() + "/.config";
+  for (const auto& entry : fs::recursive_directory_iterator(config))
+    ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(config.c_str(), 65534, 65534), 0);
+
+  auto saver = StartSaver();
+  ASSERT_TRUE(WaitForMarble(30s)) << saver->Report();
+  auto promptShows = [&](bool Expected) {
+    for (auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::sleep_for(200ms)) {
+      std::optional<TPicture> shot = Session->Screenshot();
+      if (shot && (Count(*shot, 0, 0, shot->Width, shot->Height, Face) > 249 * 97 / 2) == Expected) return true;
+    }
+    return false;
+  };
+  Type({"a"});
+  ASSERT_TRUE(promptShows(true)) << "no prompt over the saver after a key; " << saver->Report();
+  Type({"Open sesamE", "-k", "Return"});
+  EXPECT_TRUE(promptShows(false)) << "a wrong password left the prompt up";
+  std::this_thread::sleep_for(500ms);
+  std::optional<TPicture> back = Session->Screenshot();
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(CoveredByMarble(*back)) << "the saver is not back after a wrong password; " << saver->Report();
+
+  Type({"a"});
+  ASSERT_TRUE(promptShows(true)) << "no prompt the second time; " << saver->Report();
+  Type({"Open sesame", "-k", "Return"});
+  EXPECT_EQ(EndOf(*saver, "the right password"), 0) << saver->Report();
+#endif
+}
+
+// An ordinary window opened while the saver runs (a terminal) goes beneath it: the saver's
+// pixels stay, and keys still reach the saver.
+TEST_F(WaylandSaverTest, AWindowOfAnotherProgramStaysBeneath) {
+  if (FindProgram("foot").empty()) GTEST_SKIP() << "foot is not installed";
+  auto saver = StartSaver();
+  ASSERT_TRUE(WaitForMarble(30s)) << saver->Report();
+  // nobody's login shell refuses to run: the terminal runs a command of its own.
+  auto terminal = Session->Start({FindProgram("foot"), "sleep", "60"});
+  bool mapped = false;
+  for (auto until = Clock::now() + 20s; !mapped && Clock::now() < until; std::this_thread::sleep_for(200ms))
+    mapped = Session->Ask("get_tree").find("\"app_id\": \"foot\"") != std::string::npos;
+  ASSERT_TRUE(mapped) << "the terminal never showed; " << terminal->Report();
+  std::this_thread::sleep_for(1s);
+  std::optional<TPicture> shot = Session->Screenshot();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(CoveredByMarble(*shot)) << "the terminal came above the saver";
+  ExpectSceneOnTheFirstOutput(*shot);
+  Type({"a"});
+  EXPECT_EQ(EndOf(*saver, "a key over the terminal"), 0) << saver->Report();
+}
+
+// README's line for sway: swayidle starts the saver once the desktop has been idle.
+TEST_F(WaylandSaverTest, SwayidleStartsItWhenTheDesktopIsIdle) {
+  if (FindProgram("swayidle").empty()) GTEST_SKIP() << "swayidle is not installed";
+  std::string command = "TOLVAN_CONFIG_DIR=" + Session->Home() + "/.config " + Program + " /s";
+  auto idle = Session->Start({FindProgram("swayidle"), "-w", "timeout", "1", command});
+  std::optional<TPicture> shot = WaitForMarble(30s);
+  EXPECT_TRUE(shot && CoveredByMarble(*shot)) << "the saver did not start on idle; " << idle->Report();
+  Type({"a"});
+}
+
+// A compositor killed under it ends the saver with one line and a non-zero code, as the loss
+// of the X server does.
+TEST_F(WaylandSaverTest, EndsWhenTheCompositorGoes) {
+  auto saver = StartSaver();
+  ASSERT_TRUE(WaitForMarble(30s)) << saver->Report();
+  ASSERT_EQ(kill(Session->CompositorPid(), SIGKILL), 0);
+  std::optional<int> code = EndOf(*saver, "the compositor was killed");
+  ASSERT_TRUE(code) << "still running 10 s after the compositor went";
+  EXPECT_NE(*code, 0);
+  EXPECT_LT(*code, 128) << "ended by a signal; " << saver->Report();
+  ASSERT_EQ(saver->Lines().size(), 1u) << saver->Report();
+  EXPECT_EQ(saver->Lines()[0].rfind("tolvan-saver: lost the connection to the display wayland-", 0), 0u)
+      << saver->Lines()[0];
+}
+
+}  // namespace
