@@ -91,6 +91,21 @@ else
   done
 fi
 
+# 7. The real program on Wayland: a headless sway at 1920 x 1080, median of 3 runs of 15 s:
+# CPU of the program (the same bar as under Xvfb) and of the compositor, and its wake-ups.
+if ! command -v sway >/dev/null; then
+  pending sway_cpu_program_1920x1080 s/s "<=0.003s/s" "sway is not installed"
+elif [ "$(id -u)" -ne 0 ]; then
+  pending sway_cpu_program_1920x1080 s/s "<=0.003s/s" "sway runs as the user nobody here, which needs root"
+elif ! [ -x "$saver" ] || ! ldd "$saver" | grep libwayland-client >/dev/null; then
+  pending sway_cpu_program_1920x1080 s/s "<=0.003s/s" "no tolvan-saver with the Wayland backend"
+else
+  echo "note: the real program on a headless sway at 1920x1080, 3 runs of 15 s"
+  run_figures "$root/scripts/sway-cpu" "$saver" 15 1920x1080 3
+  grep -q "^sway_cpu_program_1920x1080 " "$summary" ||
+    pending sway_cpu_program_1920x1080 s/s "<=0.003s/s" "the sway run failed"
+fi
+
 # Memory drift of the release build: resident memory after virtual hour 24 against hour 1.
 soak="$build/tools/tolvan-soak/tolvan-soak"
 if ! [ -f "$root/tools/tolvan-soak/CMakeLists.txt" ]; then

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop backend: real windows through SDL2, on X11 or, where SDL's driver works, on
-// Wayland. A form draws straight into its window's own surface (on X11 a shared-memory
+// The X11 backend: real windows through SDL2's X11 driver, on an X server or through
+// XWayland (Wayland compositors with the layer-shell have a backend of their own). A form draws straight into its window's own surface (on X11 a shared-memory
 // image) and only the damaged rectangles of a present are handed on, which on X11 are plain
 // shared-memory image puts.
 //

@@ -33,6 +33,7 @@ bool Red(uint32_t p) { return R(p) > 180 && G(p) < 60 && B(p) < 60; }
 bool Blue(uint32_t p) { return B(p) > 150 && R(p) < 80 && G(p) < 80; }
 bool Desktop(uint32_t p) { return p == kDesktop; }
 bool Face(uint32_t p) { return p == kDialogFace; }
+bool White(uint32_t p) { return p == 0xFFFFFF; }
 
 class WaylandSaverTest : public ::testing::Test {
  protected:
@@ -175,6 +176,46 @@ TEST_F(WaylandSaverTest, AWindowOfAnotherProgramStaysBeneath) {
   ExpectSceneOnTheFirstOutput(*shot);
   Type({"a"});
   EXPECT_EQ(EndOf(*saver, "a key over the terminal"), 0) << saver->Report();
+}
+
+// An output plugged in while the saver runs is covered too, with marble; the scene stays on
+// the first.
+TEST_F(WaylandSaverTest, AnOutputAddedWhileItRunsIsCoveredToo) {
+  auto saver = StartSaver();
+  ASSERT_TRUE(WaitForMarble(30s)) << saver->Report();
+  ASSERT_EQ(Session->Run({FindProgram("swaymsg"), "create_output"}), 0);
+  ASSERT_EQ(Session->Run({FindProgram("swaymsg"), "output HEADLESS-3 mode 800x600 position 0 768"}), 0);
+  std::optional<TPicture> shot;
+  bool covered = false;
+  for (auto until = Clock::now() + 20s; !covered && Clock::now() < until; std::this_thread::sleep_for(200ms)) {
+    shot = Session->Screenshot();
+    covered = shot && shot->Height >= 768 + 600 && CoveredByMarble(*shot) &&
+              Count(*shot, 0, 768, 800, 768 + 600, Grey) > 800 * 600 * 9 / 10;
+  }
+  ASSERT_TRUE(covered) << "the new output is not covered; " << saver->Report();
+  ExpectSceneOnTheFirstOutput(*shot);
+  Type({"a"});
+  EXPECT_EQ(EndOf(*saver, "a key"), 0) << saver->Report();
+}
+
+// The about dialog is an ordinary window of the desktop; the compositor's close request
+// (what a close button or a key binding sends) ends it.
+TEST_F(WaylandSaverTest, TheAboutDialogIsAnOrdinaryWindowThatClosesOnRequest) {
+  auto about = StartSaver("/c");
+  bool mapped = false;
+  for (auto until = Clock::now() + 20s; !mapped && Clock::now() < until; std::this_thread::sleep_for(200ms))
+    mapped = Session->Ask("get_tree").find("\"app_id\": \"tolvan-saver\"") != std::string::npos;
+  ASSERT_TRUE(mapped) << "no window of the dialog; " << about->Report();
+  std::optional<TPicture> shot;
+  for (auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::sleep_for(200ms)) {
+    shot = Session->Screenshot();
+    if (shot && Count(*shot, 0, 0, shot->Width, shot->Height, White) > 50000) break;
+  }
+  ASSERT_TRUE(shot);
+  // The dialog is some 400 x 280 pixels, most of them white.
+  EXPECT_GT(Count(*shot, 0, 0, shot->Width, shot->Height, White), 50000) << "the dialog does not show";
+  ASSERT_EQ(Session->Run({FindProgram("swaymsg"), "[app_id=tolvan-saver] kill"}), 0);
+  EXPECT_EQ(EndOf(*about, "the close request"), 0) << about->Report();
 }
 
 // README's line for sway: swayidle starts the saver once the desktop has been idle.
