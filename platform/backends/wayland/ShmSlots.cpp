@@ -78,10 +78,10 @@ void TShmSlots::MakeBuffers(TSlot& Slot) {
   }
 }
 
-// The surfaces that held the old buffers are gone, so none of them is held any more.
+// The surfaces that held the old buffers are gone, so none of them is held any more. Every
+// view lies inside the slots.
 void TShmSlots::SetViews(std::vector<TRect> Views) {
   Views_ = std::move(Views);
-  for (TRect& view : Views_) IntersectRect(view, view, TRect{0, 0, Width_, Height_});
   for (auto& slot : Slots_) MakeBuffers(*slot);
 }
 

@@ -44,11 +44,11 @@ void OnProbeGlobalRemove(void*, wl_registry*, uint32_t) {}
 
 // On a Wayland desktop the first choice: this backend when the compositor offers the
 // layer-shell; otherwise what ChooseBackend says, the X11 path or nothing. Forced with
-// TOLVAN_BACKEND=wayland it is this backend or an error.
+// TOLVAN_BACKEND=wayland it is this backend, or its error when the compositor lacks something.
 std::unique_ptr<TBackend> MakeDesktopBackend() {
   TDesktop desktop = DesktopFromEnvironment();
   desktop.LayerShell = TWaylandBackend::CompositorOffersLayerShell();
-  std::string choice = desktop.Forced == "wayland" ? "wayland" : ChooseBackend(desktop);
+  std::string choice = ChooseBackend(desktop);
   if (choice.empty()) throw Exception(kNoWayToShowASaver);
   if (choice != "wayland") return CreateBackend(choice);
   return std::make_unique<TWaylandBackend>();
@@ -191,52 +191,40 @@ void TWaylandBackend::OnGlobalRemove(void* Data, wl_registry*, uint32_t Name) {
   self->OutputsChanged();
 }
 
-namespace {
-
-void OnOutputGeometry(void* Data, wl_output*, int32_t X, int32_t Y, int32_t, int32_t, int32_t, const char*,
-                      const char*, int32_t) {
-  TRect& bounds = *static_cast<TRect*>(Data);
-  bounds = TRect{X, Y, X + bounds.Width(), Y + bounds.Height()};
-}
-void OnOutputMode(void* Data, wl_output*, uint32_t Flags, int32_t Width, int32_t Height, int32_t) {
-  if ((Flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
-  TRect& bounds = *static_cast<TRect*>(Data);
-  bounds = TRect{bounds.Left, bounds.Top, bounds.Left + Width, bounds.Top + Height};
-}
-void OnOutputScale(void*, wl_output*, int32_t) {}
-
-}  // namespace
-
 void TWaylandBackend::AddOutput(uint32_t Name, uint32_t Version) {
   TOutput output;
   output.Name = Name;
   output.Output = static_cast<wl_output*>(wl_registry_bind(Registry_, Name, &wl_output_interface, std::min(Version, 2u)));
   Outputs_.push_back(output);
+  // wl_output gives the size; the place comes from xdg-output where there is one.
   struct TOutputListener {
+    static void Geometry(void* Data, wl_output* Output, int32_t X, int32_t Y, int32_t, int32_t, int32_t, const char*,
+                         const char*, int32_t) {
+      TOutput* o = static_cast<TWaylandBackend*>(Data)->OutputOf(Output);
+      if (o != nullptr && o->Place == nullptr) o->PendingBounds = o->PendingBounds.Offset(X - o->PendingBounds.Left,
+                                                                                          Y - o->PendingBounds.Top);
+    }
+    static void Mode(void* Data, wl_output* Output, uint32_t Flags, int32_t Width, int32_t Height, int32_t) {
+      TOutput* o = static_cast<TWaylandBackend*>(Data)->OutputOf(Output);
+      if (o == nullptr || (Flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+      o->PendingBounds = TRect{o->PendingBounds.Left, o->PendingBounds.Top, o->PendingBounds.Left + Width,
+                               o->PendingBounds.Top + Height};
+    }
     static void Done(void* Data, wl_output* Output) {
       auto* self = static_cast<TWaylandBackend*>(Data);
-      for (TOutput& o : self->Outputs_) {
-        if (o.Output != Output) continue;
-        o.Bounds = o.PendingBounds;
-        o.Done = true;
+      if (TOutput* o = self->OutputOf(Output)) {
+        o->Bounds = o->PendingBounds;
+        o->Done = true;
       }
       self->OutputsChanged();
     }
-    static void Geometry(void* Data, wl_output* Output, int32_t X, int32_t Y, int32_t A, int32_t B, int32_t C,
-                         const char* D, const char* E, int32_t F) {
-      auto* self = static_cast<TWaylandBackend*>(Data);
-      TOutput* o = self->OutputOf(Output);
-      if (o != nullptr && o->Place == nullptr) OnOutputGeometry(&o->PendingBounds, Output, X, Y, A, B, C, D, E, F);
-    }
-    static void Mode(void* Data, wl_output* Output, uint32_t Flags, int32_t Width, int32_t Height, int32_t Refresh) {
-      auto* self = static_cast<TWaylandBackend*>(Data);
-      if (TOutput* o = self->OutputOf(Output)) OnOutputMode(&o->PendingBounds, Output, Flags, Width, Height, Refresh);
-    }
+    static void Scale(void*, wl_output*, int32_t) {}
   };
+  // Bound at version 2 at most: the events of later versions never come.
   static const wl_output_listener listener = {.geometry = TOutputListener::Geometry,
                                               .mode = TOutputListener::Mode,
                                               .done = TOutputListener::Done,
-                                              .scale = OnOutputScale,
+                                              .scale = TOutputListener::Scale,
                                               .name = nullptr,
                                               .description = nullptr};
   wl_output_add_listener(Outputs_.back().Output, &listener, this);

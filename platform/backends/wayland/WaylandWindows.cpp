@@ -185,7 +185,11 @@ void TWaylandBackend::MakeSurfaces(TWindow& Window) {
     for (size_t i = 0; i < Outputs_.size() && i < Places_.size(); ++i) {
       const TOutput& output = Outputs_[i];
       if (Places_[i].IsEmpty()) continue;
-      TSurface surface = newSurface(Places_[i].Offset(-b.Left, -b.Top), output.Name);
+      // An output the window does not reach yet (one just plugged in) waits for the window
+      // layer to make the window cover it.
+      TRect view;
+      if (!IntersectRect(view, Places_[i].Offset(-b.Left, -b.Top), TRect{0, 0, b.Width(), b.Height()})) continue;
+      TSurface surface = newSurface(view, output.Name);
       makeLayer(surface, output.Output);
       zwlr_layer_surface_v1_set_anchor(surface.Layer, kAllEdges);
       zwlr_layer_surface_v1_set_exclusive_zone(surface.Layer, -1);
