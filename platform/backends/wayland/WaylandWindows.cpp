@@ -102,8 +102,8 @@ void TWaylandBackend::DestroyWindow(TWindowHandle Handle) {
   Flush();
 }
 
-// Another program's window cannot be raised above on Wayland without the compositor's
-// leave; the saver's layer is above all of them anyway.
+// A Wayland program cannot put its windows in front by itself: the compositor decides. The
+// saver's layer is above every ordinary window anyway.
 void TWaylandBackend::RaiseWindow(TWindowHandle) {}
 
 void TWaylandBackend::AttachSurface(TWindowHandle Handle, TBitmap& Surface) {
