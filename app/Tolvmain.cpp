@@ -106,8 +106,13 @@ void TfrmScreensaver::FormShow(TObject* /*Sender*/) {
 
 void TfrmScreensaver::StartScene() {
   TBitmap& picture = BackgroundPicture();
-  picture.SetWidth(sbBackground->Width());
-  picture.SetHeight(sbBackground->Height());
+  // The marble's tiles cover the whole picture, so what it held before needs neither
+  // keeping nor a white fill.
+  if (imgMarble->Picture().Bitmap().Empty()) {
+    picture.SetSize(sbBackground->Width(), sbBackground->Height());
+  } else {
+    picture.SetSizeForOverwrite(sbBackground->Width(), sbBackground->Height());
+  }
   ComposeBackground();
   ComputeSlotCount();
   timerScreensaver->SetEnabled(true);

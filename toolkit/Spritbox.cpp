@@ -141,14 +141,14 @@ void TSpriteBox::PictureChanged(const TRect& Area) {
   RedrawArea(Area, NoProjection);
 }
 
-TBitmap* TSpriteBox::BackgroundFor(const TCanvas& Target) {
+TBitmap* TSpriteBox::BackgroundFor(const TCanvas& Target, const TRect& Area) {
   TBitmap* picture = Picture().Graphic();
   if (picture == nullptr || picture->Empty()) {
     DeviceBackground_.Release();
     return nullptr;
   }
   if (Target.Bitmap().PixelFormat() != pf32bit) return picture;
-  return &DeviceBackground_.Pixels(*picture);
+  return &DeviceBackground_.Pixels(*picture, Area.Top, Area.Bottom);
 }
 
 void TSpriteBox::PaintBackground() {
@@ -157,8 +157,11 @@ void TSpriteBox::PaintBackground() {
     TImage::Paint();
     return;
   }
-  TBitmap* background = BackgroundFor(*canvas);
-  if (background == nullptr) return;
+  // A paint (the first one, an exposure) converts the picture as it copies it: the kept copy
+  // is for the small areas that moves recompose, and filling it for a whole paint would put
+  // a second screen of pixels in memory at start.
+  TBitmap* background = Picture().Graphic();
+  if (background == nullptr || background->Empty()) return;
   const TRect area = FormRect();
   canvas->SetCopyMode(cmSrcCopy);
   canvas->Draw(area.Left, area.Top, *background);
@@ -189,6 +192,10 @@ void TSpriteBox::Paint() {
 void TSpriteBox::RedrawArea(const TRect& Area, int32_t Z) {
   TRect area = Area;
   if (ThreeD_->Enabled() && Z != NoProjection) area = ProjectArea(area, Z);
+  // Before its form has a window nothing is on show: the form's first paint draws the box
+  // whole, and a screen-sized surface is not made only to compose into it.
+  auto* form = dynamic_cast<TForm*>(Parent());
+  if (form != nullptr && form->Handle() == 0) return;
   TCanvas* canvas = ParentCanvas();
   if (canvas == nullptr || TempBitmap() == nullptr) return;
   // Nothing outside the box reaches the form, so only the part inside it is composed: a
@@ -204,7 +211,7 @@ void TSpriteBox::RedrawArea(const TRect& Area, int32_t Z) {
 }
 
 void TSpriteBox::ComposeBackground(TPainter& Painter, const TRect& Area) {
-  TBitmap* background = BackgroundFor(Painter.Canvas());
+  TBitmap* background = BackgroundFor(Painter.Canvas(), Area);
   TRect inside;
   const bool covered =
       background != nullptr && IntersectRect(inside, Area, background->BoundsRect()) && inside == Area;

@@ -112,9 +112,9 @@ class TSpriteBox : public TImage {
   void DrawProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Area, const TRect& Origin);
   void PaintProjected(TVSprite& Sprite, TCanvas& Canvas, const TRect& Origin);
 
-  // The picture as it is best copied onto Target: in Target's format when it is the device's.
-  // nullptr when the picture is empty.
-  TBitmap* BackgroundFor(const TCanvas& Target);
+  // The picture as it is best copied onto Target: in Target's format when it is the device's,
+  // up to date in the rows of Area (box coordinates). nullptr when the picture is empty.
+  TBitmap* BackgroundFor(const TCanvas& Target, const TRect& Area);
   void PaintBackground();
   void PrepareComposition(TPainter& Painter, const TRect& Area) const;
   void ComposeBackground(TPainter& Painter, const TRect& Area);
@@ -124,8 +124,8 @@ class TSpriteBox : public TImage {
   std::optional<TPainter> ClipPainter_;
   std::unique_ptr<TThreeD> ThreeD_;
   TList<TVSprite*> Sprites_;
-  // The picture in the device format: every repaint and every redrawn area starts with a
-  // copy of the background, which from a palette picture would convert each pixel each time.
+  // The picture in the device format: every redrawn area starts with a copy of the
+  // background, which from a palette picture would convert each pixel each time.
   TConvertedCopy DeviceBackground_;
 };
 

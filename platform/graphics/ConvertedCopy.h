@@ -1,14 +1,16 @@
 #pragma once
 // A source bitmap's pixels kept converted to the device format (pf32bit). Copying a palette
 // picture onto the screen converts every pixel every time; whoever owns the picture keeps
-// one of these beside it and copies rows from it instead. Only the rows that changed since
-// the last use are converted again.
+// one of these beside it and copies rows from it instead. A row is converted when it is first
+// asked for and again only after it changed, so a screen-sized picture used a small area at
+// a time is converted, and takes memory, only where it is used.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Types.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/StaleRows.h"
 
 class TConvertedCopy {
  public:
@@ -20,15 +22,26 @@ class TConvertedCopy {
   // Source's pixels in the device format, up to date: the kept copy when Source converts,
   // Source itself otherwise. Every pixel is the one a plain copy of Source onto a pf32bit
   // canvas gives. The copy is the caller's to read, not to change.
-  TBitmap& Pixels(TBitmap& Source);
+  TBitmap& Pixels(TBitmap& Source) { return Pixels(Source, 0, Source.Height()); }
+  // The same, up to date in rows Top to Bottom only; the other rows of the copy hold
+  // anything.
+  TBitmap& Pixels(TBitmap& Source, int32_t Top, int32_t Bottom);
 
-
-  // Gives the copy's memory back; the next Pixels converts the whole source again.
+  // Gives the copy's memory back; the next Pixels converts the rows it asks for afresh.
   void Release();
 
  private:
+  bool RowCurrent(const TBitmap& Source, int32_t Row) const {
+    const uint64_t synced = RowSynced_[size_t(Row)];
+    return synced != 0 && !Source.RowChangedSince(Row, synced - 1);
+  }
   void ConvertRows(const TBitmap& Source, int32_t Top, int32_t Bottom);
 
   std::unique_ptr<TBitmap> Copy_;  // none until a source converts
-  TStaleRows Stale_;
+  uint64_t Identity_ = 0;          // the source the copy is of; no bitmap has identity 0
+  // Per row, the source's change count when the row was converted, plus one; 0 for a row
+  // not converted yet.
+  std::vector<uint64_t> RowSynced_;
+  // The same for all rows at once, so that an unchanged source costs one comparison.
+  uint64_t AllSynced_ = 0;
 };

@@ -56,7 +56,7 @@ bool TApplication::HandleMessage(int64_t Deadline) {
     }
     int64_t now = backend->Now();
     if (now >= Deadline) return false;
-    int64_t wake = std::min(Deadline, NextTimerDue().value_or(kNoDeadline));
+    int64_t wake = std::min(Deadline, Timers_->NextWake(backend->TimerSlack()).value_or(kNoDeadline));
     TInputEvent event;
     if (backend->WaitEvent(event, wake)) {
       Dispatch(event);
@@ -114,8 +114,7 @@ bool TApplication::ServePaint() {
 bool TApplication::ServeTimer(int64_t DueBy) {
   std::shared_ptr<TTimerSlot> slot = Timers_->NextDueSlot(DueBy);
   if (!slot) return false;
-  // The next tick counts from this one, so a late tick is not made up for.
-  slot->Due = Now() + slot->Interval;
+  TTimerQueue::Advance(*slot, Now(), CurrentBackend()->TimerSlack());
   slot->Ticking = true;
   TTimer* timer = slot->Timer;
   if (timer != nullptr) Guarded(timer, [timer] { timer->Timer(); });

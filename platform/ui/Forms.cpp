@@ -49,7 +49,8 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   Color_ = clBtnFace;
   Width_ = 320;
   Height_ = 240;
-  Surface_ = std::make_unique<TBitmap>(ClientWidth(), ClientHeight(), pf32bit);
+  // Sized when first drawn on or when the window lends its memory (SizedSurface).
+  Surface_ = std::make_unique<TBitmap>();
   Canvas_ = std::make_unique<TCanvas>(*Surface_);
   ControlCanvas_ = std::make_unique<TCanvas>(*Surface_);
   // Whatever draws on the surface, through any canvas, is to be presented.
@@ -123,10 +124,19 @@ void TForm::BoundsChanged() {
 }
 
 void TForm::ResizeSurface() {
-  // Lent memory is the backend's to resize.
-  if (Surface_->PixelsLent()) return;
+  // Lent memory is the backend's to resize; before there is a window, the next use sizes it.
+  if (Surface_->PixelsLent() || Handle_ == 0) return;
   if (Surface_->Width() == ClientWidth() && Surface_->Height() == ClientHeight()) return;
   Surface_->SetSize(ClientWidth(), ClientHeight());
+}
+
+// Before the form has a window its surface is memory of its own, sized only when something
+// is about to draw on it: a full-screen form that draws nothing before it is shown never
+// fills a screen of white only for the window to copy it in.
+TBitmap& TForm::SizedSurface() {
+  if (Handle_ == 0 && (Surface_->Width() != ClientWidth() || Surface_->Height() != ClientHeight()))
+    Surface_->SetSize(ClientWidth(), ClientHeight());
+  return *Surface_;
 }
 
 void TForm::SurfaceResized(const TRect& Before) {
@@ -404,7 +414,7 @@ void TForm::Present() {
 }
 
 TCanvas* TForm::AcquireWindowCanvas() {
-  auto canvas = std::make_unique<TCanvas>(*Surface_);
+  auto canvas = std::make_unique<TCanvas>(SizedSurface());
   WindowCanvases_.push_back(std::move(canvas));
   return WindowCanvases_.back().get();
 }

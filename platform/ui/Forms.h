@@ -112,9 +112,12 @@ class TForm : public TWinControl {
 
   // Draws on the client area. Outside paint messages it draws straight onto the window;
   // during one it is clipped to the area being painted.
-  TCanvas& Canvas() { return *Canvas_; }
-  // The window's pixels.
-  TBitmap& Surface() { return *Surface_; }
+  TCanvas& Canvas() {
+    SizedSurface();
+    return *Canvas_;
+  }
+  // The window's pixels (before there is a window, the form's own, white where nothing drew).
+  TBitmap& Surface() { return SizedSurface(); }
   const TBitmap& Surface() const { return *Surface_; }
 
   // The form's default message handling: WM_ERASEBKGND fills with Color (Result 1),
@@ -143,7 +146,10 @@ class TForm : public TWinControl {
   void ReleaseWindowCanvas(TCanvas* Canvas);
 
   // The canvas the window layer paints controls with.
-  TCanvas& ControlCanvas() { return *ControlCanvas_; }
+  TCanvas& ControlCanvas() {
+    SizedSurface();
+    return *ControlCanvas_;
+  }
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
@@ -166,6 +172,7 @@ class TForm : public TWinControl {
  private:
   TWindowParams WindowParams() const;
   void ResizeSurface();
+  TBitmap& SizedSurface();
   // Repaints everything when the surface's size is no longer Before.
   void SurfaceResized(const TRect& Before);
   int32_t FrameX() const;

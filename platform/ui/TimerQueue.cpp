@@ -44,6 +44,21 @@ std::optional<int64_t> TTimerQueue::NextDue() const {
   return earliest;
 }
 
+std::optional<int64_t> TTimerQueue::NextWake(int64_t Slack) const {
+  const std::optional<int64_t> earliest = NextDue();
+  if (!earliest) return earliest;
+  int64_t wake = *earliest;
+  for (const auto& slot : Armed_) {
+    if (!slot->Ticking && slot->Due <= *earliest + Slack) wake = std::max(wake, slot->Due);
+  }
+  return wake;
+}
+
+void TTimerQueue::Advance(TTimerSlot& Slot, int64_t Now, int64_t Slack) {
+  const int64_t next = Slot.Due + Slot.Interval;
+  Slot.Due = Now - Slot.Due <= Slack && next > Now ? next : Now + Slot.Interval;
+}
+
 void TTimerQueue::Clear() {
   for (const auto& slot : Armed_) slot->Armed = false;
   Armed_.clear();

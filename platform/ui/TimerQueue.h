@@ -27,6 +27,13 @@ class TTimerQueue {
   std::shared_ptr<TTimerSlot> NextDueSlot(int64_t Now) const;
   // The earliest due time of a slot that can tick.
   std::optional<int64_t> NextDue() const;
+  // When to wake for the next ticks: the latest due time of the slots due within Slack of
+  // the earliest, so that one wake-up serves them all.
+  std::optional<int64_t> NextWake(int64_t Slack) const;
+  // Moves a slot whose tick is served at Now to its next tick. A tick served at most Slack
+  // late keeps the timer's rate (the next is an interval after this one's due time); a later
+  // one is not made up for, and the next comes an interval from now.
+  static void Advance(TTimerSlot& Slot, int64_t Now, int64_t Slack);
   void Clear();
 
  private:

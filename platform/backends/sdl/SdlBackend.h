@@ -66,6 +66,9 @@ class TSdlBackend : public TBackend {
   void Present(TWindowHandle Window, const TRegion& Damage) override;
   void SetCursorVisible(bool Visible) override;
   int64_t Now() override;
+  // Ticks due within 4 ms of each other share a wake-up: the 50 ms and 100 ms timers started
+  // together, and the 1 s ones on their beat, wake the program once instead of each.
+  int64_t TimerSlack() const override { return 4; }
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
   TWindowHandle FindWindow(const std::string& Title) override;
   void SetApplicationTitle(const std::string& Title) override;

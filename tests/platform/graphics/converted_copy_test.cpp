@@ -90,3 +90,22 @@ TEST(Bitmap, SizeForOverwriteGivesTheSizeAndKeepsTheFormat) {
   EXPECT_EQ(notices, 1);
   EXPECT_TRUE(bitmap.RowChangedSince(4, bitmap.ChangeCount() - 1));
 }
+
+TEST(ConvertedCopy, RowsAskedForAreUpToDateWhateverWasAskedBefore) {
+  auto source = MakeBitmap(12, 30, pf8bit);
+  for (int32_t y = 0; y < 30; ++y)
+    for (int32_t x = 0; x < 12; ++x) SetRaw(*source, x, y, uint32_t(x * 7 + y * 3) & 0xFF);
+  const auto rows = [](const std::vector<uint32_t>& words, int32_t top, int32_t bottom) {
+    return std::vector<uint32_t>(words.begin() + top * 12, words.begin() + bottom * 12);
+  };
+  TConvertedCopy copy;
+  EXPECT_EQ(rows(Words(copy.Pixels(*source, 5, 10)), 5, 10), rows(Fresh(*source), 5, 10));
+  // A change inside the rows converted and one outside them, then rows across both.
+  source->Canvas().Brush().SetColor(clRed);
+  source->Canvas().FillRect({0, 8, 12, 9});
+  source->Canvas().FillRect({2, 20, 4, 22});
+  EXPECT_EQ(rows(Words(copy.Pixels(*source, 7, 25)), 7, 25), rows(Fresh(*source), 7, 25));
+  EXPECT_EQ(Words(copy.Pixels(*source)), Fresh(*source)) << "the rest, asked for at last";
+  source->Canvas().FillRect({0, 0, 1, 1});
+  EXPECT_EQ(Words(copy.Pixels(*source, -4, 99)), Fresh(*source)) << "rows beyond the source are left out";
+}

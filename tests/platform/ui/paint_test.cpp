@@ -396,3 +396,21 @@ TEST_F(UiTest, AFormsSurfaceIsItsWindowsMemory) {
   EXPECT_FALSE(surface.PixelsLent());
   EXPECT_TRUE(surface.Empty());
 }
+
+// A full-screen form sized before it is shown holds no screen of its own on the way to its
+// window; something drawing on it then gets the pixels, white where it did not draw.
+TEST_F(UiTest, AFormHasPixelsOfItsOwnBeforeItsWindowOnlyWhenDrawnOn) {
+  auto* form = new TForm(&Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 640, 480);
+  const TForm& seen = *form;
+  EXPECT_TRUE(seen.Surface().Empty()) << "sized only";
+  form->SetBounds(0, 0, 60, 40);
+  Fill(form->Canvas(), {0, 0, 10, 10}, clRed);
+  EXPECT_EQ(seen.Surface().BoundsRect(), (TRect{0, 0, 60, 40}));
+  EXPECT_EQ(seen.Surface().PixelColor(30, 30), clWhite);
+  form->SetBounds(0, 0, 80, 40);
+  EXPECT_EQ(form->Surface().BoundsRect(), (TRect{0, 0, 80, 40})) << "resized when next used";
+  EXPECT_EQ(seen.Surface().PixelColor(5, 5), clRed);
+  EXPECT_EQ(seen.Surface().PixelColor(70, 5), clWhite);
+}

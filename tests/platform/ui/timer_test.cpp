@@ -168,3 +168,43 @@ TEST_F(UiTest, AnExceptionFromATickGoesToTheApplicationAndTheTimerGoesOn) {
   EXPECT_EQ(ticks, 3);
   EXPECT_EQ(reported, (std::vector<std::string>{"Tick failed", "Tick failed", "Tick failed"}));
 }
+
+TEST(UiTimer, UnderATimerSlackTicksDueCloseTogetherShareAWakeUpAndKeepTheirRate) {
+  struct TStart {
+    std::string Name;
+    uint32_t Interval;
+    int64_t At;
+  };
+  struct TCase {
+    const char* What;
+    int64_t Slack;
+    std::vector<TStart> Starts;  // in time order
+    int64_t Until;
+    Ticks Expected;
+  };
+  const TCase cases[] = {
+      {"no slack: each on its own time", 0, {{"a", 100, 0}, {"b", 100, 3}}, 210,
+       {"a@100", "b@103", "a@200", "b@203"}},
+      {"3 ms apart: one wake-up, a's next tick still an interval after its due time", 4,
+       {{"a", 100, 0}, {"b", 100, 3}}, 210, {"a@103", "b@103", "a@203", "b@203"}},
+      {"5 ms apart: beyond the slack", 4, {{"a", 100, 0}, {"b", 100, 5}}, 210,
+       {"a@100", "b@105", "a@200", "b@205"}},
+      {"a fast timer waits for a slow one only where they meet", 4, {{"a", 50, 0}, {"b", 100, 2}}, 210,
+       {"a@50", "a@102", "b@102", "a@150", "a@202", "b@202"}},
+      {"an interval shorter than the wait: never two ticks at once", 4, {{"a", 3, 0}, {"b", 7, 0}}, 15,
+       {"a@7", "b@7", "a@14", "b@14"}},
+  };
+  for (const TCase& c : cases) {
+    THeadlessWorld world;
+    world.Backend().SetTimerSlack(c.Slack);
+    TTickLog log;
+    std::vector<std::unique_ptr<TTimer>> timers;
+    for (const TStart& start : c.Starts) {
+      world.RunUntil(start.At);
+      timers.push_back(log.Make(start.Name, start.Interval));
+      timers.back()->SetEnabled(true);
+    }
+    world.RunUntil(c.Until);
+    EXPECT_EQ(log.Ticks, c.Expected) << c.What;
+  }
+}
