@@ -14,7 +14,7 @@ struct TArtSet {
   TArtImage Icon;
 };
 
-constexpr int MarbleSize = 256;
+constexpr int MarbleSize = 512;
 constexpr int LogoFrames = 24;
 constexpr int LogoWidth = 66;
 constexpr int LogoHeight = 55;
