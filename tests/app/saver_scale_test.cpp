@@ -63,41 +63,35 @@ TEST_F(SaverScaleTest, EveryPixelIsThePixelOfTheSmallerScreenRepeated) {
 }
 
 TEST_F(SaverScaleTest, KeysClicksAndMovesEndItAsOnAnUnscaledScreen) {
+  // Screen positions; the mouse comes to rest at From first, then goes to To (the mouse
+  // staying put when there is no To).
   struct TCase {
     const char* Name;
-    void (*Act)(THeadlessWorld&);
+    uint16_t Key;
+    TPoint Click;
+    TPoint From;
+    TPoint To;
     bool Ends;
   };
+  const TPoint none{-1, -1};
   const TCase cases[] = {
-      {"a key", [](THeadlessWorld& w) { w.Key('Q'); }, true},
-      {"a click in the far corner", [](THeadlessWorld& w) { w.Click(1279, 959, mbRight); }, true},
-      {"a move by one screen pixel, inside one of the saver's pixels",
-       [](THeadlessWorld& w) {
-         w.MouseMove(400, 300);
-         w.Wait(100);
-         w.MouseMove(401, 300);
-       },
-       true},
-      {"a move by one screen pixel downwards",
-       [](THeadlessWorld& w) {
-         w.MouseMove(401, 301);
-         w.Wait(100);
-         w.MouseMove(401, 300);
-       },
-       true},
-      {"the mouse resting where it was",
-       [](THeadlessWorld& w) {
-         w.MouseMove(401, 301);
-         w.Wait(100);
-         w.MouseMove(401, 301);
-       },
-       false},
+      {"a key", 'Q', none, none, none, true},
+      {"a click in the far corner", 0, {1279, 959}, none, none, true},
+      {"a move by one screen pixel, inside one of the saver's pixels", 0, none, {400, 300}, {401, 300}, true},
+      {"a move by one screen pixel upwards", 0, none, {401, 301}, {401, 300}, true},
+      {"the mouse resting where it was", 0, none, {401, 301}, {401, 301}, false},
   };
   for (const TCase& c : cases) {
     UseScale(2);
     StartSaver(1280, 960);
     World->At(500);
-    c.Act(*World);
+    if (c.Key != 0) World->Key(c.Key);
+    if (c.Click != none) World->Click(c.Click.X, c.Click.Y, mbRight);
+    if (c.From != none) {
+      World->MouseMove(c.From.X, c.From.Y);
+      World->Wait(100);
+      World->MouseMove(c.To.X, c.To.Y);
+    }
     World->RunUntil(2000);
     EXPECT_EQ(Ended(), c.Ends) << c.Name;
   }
