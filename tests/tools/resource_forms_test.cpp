@@ -110,7 +110,7 @@ TEST_F(ResourceForms, TheSaverFormReadsItsSpritesIntoTheBox) {
   EXPECT_EQ(form->BorderStyle(), bsNone);
 
   TSpriteBox& box = *form->sbBackground;
-  EXPECT_EQ(box.Picture().Width(), 512);
+  EXPECT_EQ(box.Picture().Width(), 256);
   EXPECT_FALSE(box.ThreeD().Enabled());
   // Equal depths: the box keeps the order in which the sprites joined.
   ASSERT_EQ(box.SpriteCount(), 3);

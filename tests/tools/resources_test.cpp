@@ -254,7 +254,7 @@ TEST(Resources, PicturesAreEightBitAndShareTheScenePalette) {
     const TBitmap& Bitmap;
     int32_t Size;
   };
-  for (const TPictureSpec& p : {TPictureSpec{"sbBackground", *background, 512},
+  for (const TPictureSpec& p : {TPictureSpec{"sbBackground", *background, 256},
                                 TPictureSpec{"imgMarble", *marble, 512},
                                 TPictureSpec{"imgPalette", *palette, 10}}) {
     EXPECT_EQ(p.Bitmap.Width(), p.Size) << p.Component;

@@ -15,6 +15,8 @@ struct TArtSet {
 };
 
 constexpr int MarbleSize = 512;
+// The sprite box's stored picture, a corner of the marble.
+constexpr int BackgroundSize = 256;
 constexpr int LogoFrames = 24;
 constexpr int LogoWidth = 66;
 constexpr int LogoHeight = 55;
