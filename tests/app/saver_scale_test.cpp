@@ -126,4 +126,25 @@ TEST_F(SaverScaleTest, ThePasswordPromptTakesClicksAtItsScaledPlace) {
   EXPECT_EQ(device, (TRect{2 * logical.Left, 2 * logical.Top, 2 * logical.Right, 2 * logical.Bottom}));
 }
 
+TEST_F(SaverScaleTest, APreviewIsScaledNoFurtherThanKeeps320By240) {
+  struct TCase {
+    int32_t Scale;
+    int32_t Width;
+    int32_t Height;
+    int32_t LaidOutWidth;  // the saver's screen: the preview's width over the factor used
+  };
+  const TCase cases[] = {
+      {8, 1280, 960, 320},  // 8 would leave 160 x 120: 4 is used
+      {2, 1280, 960, 640},
+      {2, 200, 150, 200},   // a small preview is drawn at 1
+  };
+  for (const TCase& c : cases) {
+    UseScale(c.Scale);
+    ASSERT_TRUE(Start({"/p", "0x2a00003"}, c.Width, c.Height));
+    EXPECT_EQ(Screen.Width(), c.LaidOutWidth) << c.Scale << " on " << c.Width;
+    EXPECT_EQ(Saver().ClientWidth(), c.LaidOutWidth) << c.Scale << " on " << c.Width;
+    EXPECT_EQ(World->WindowPixels(Saver()).Width(), c.Width) << c.Scale << " on " << c.Width;
+  }
+}
+
 }  // namespace
