@@ -59,7 +59,9 @@ if built tolvan_saver_bench; then
 else
   for line in "saver_cpu_1920x1080 s/vmin none" "saver_pixels_1920x1080 px/vs none" \
               "saver_cpu_3840x2160 s/vmin <=0.30s" "saver_pixels_3840x2160 px/vs none" \
-              "startup_first_frame_3840x2160 ms <=60ms" "startup_peak_rss_3840x2160 MB <=95MB"; do
+              "startup_first_frame_3840x2160 ms <=60ms" "startup_peak_rss_3840x2160 MB <=95MB" \
+              "saver_cpu_3840x2160_s2 s/vmin none" "saver_pixels_3840x2160_s2 px/vs none" \
+              "startup_first_frame_3840x2160_s2 ms none" "startup_peak_rss_3840x2160_s2 MB none"; do
     read -r name unit bar <<<"$line"
     pending "$name" "$unit" "$bar" "the saver benchmark could not be built"
   done
@@ -67,7 +69,8 @@ fi
 
 # 6. The real program under Xvfb, medians of 3 runs of 15 seconds: CPU of the program (bar
 # 0.3 % of a core at 1920 x 1080 and 3840 x 2160) and of the X server, the program's peak
-# resident memory (bars at 3840 x 2160 and 7680 x 4320) and its wake-ups per second.
+# resident memory (bars at 3840 x 2160 and 7680 x 4320) and its wake-ups per second; and
+# 3840 x 2160 again at scale 2 (GDK_SCALE=2), reported without bars.
 saver="$build/app/tolvan-saver"
 xvfb_pending() {  # SIZE REASON
   local cpu_bar=none rss_bar=none
@@ -84,11 +87,15 @@ if ! command -v Xvfb >/dev/null; then
 elif ! built tolvan-saver || ! ldd "$saver" | grep libSDL2 >/dev/null; then
   for size in $xvfb_sizes; do xvfb_pending "$size" "no tolvan-saver with the SDL backend"; done
 else
+  # Unscaled, whatever this desktop's own factor is; then 4K as most 4K desktops run it.
   for size in $xvfb_sizes; do
     echo "note: the real program under Xvfb at $size, 3 runs of 15 s"
-    run_figures "$root/scripts/xvfb-cpu" "$saver" 15 "$size" 3
+    run_figures env -u GDK_SCALE -u QT_SCALE_FACTOR "$root/scripts/xvfb-cpu" "$saver" 15 "$size" 3
     grep -q "^xvfb_cpu_program_$size " "$summary" || xvfb_pending "$size" "the Xvfb run failed"
   done
+  echo "note: the real program under Xvfb at 3840x2160 with GDK_SCALE=2, 3 runs of 15 s"
+  run_figures env GDK_SCALE=2 "$root/scripts/xvfb-cpu" "$saver" 15 3840x2160 3
+  grep -q "^xvfb_cpu_program_3840x2160_s2 " "$summary" || xvfb_pending 3840x2160_s2 "the Xvfb run failed"
 fi
 
 # 7. The real program on Wayland: a headless sway at 1920 x 1080, median of 3 runs of 15 s:

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/DisplayScale.h"
 #include "app/StartRequest.h"
 #include "app/Tolvabou.h"
 #include "app/Tolvchgp.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Runtime.h"
+#include "platform/ui/ScaledBackend.h"
 #include "platform/ui/WinApi.h"
 
 TfrmAbout* frmAbout = nullptr;
@@ -60,9 +62,11 @@ bool StartProgram() {
     // A daemon runs one program per monitor and one for its preview, beside any standalone
     // start: none of them claims the title or looks for the others.
     CurrentBackend()->UseHostWindow(request.HostWindow);
+    ScaleInstalledBackend(ProgramScaleFactor(true));
     Application.CreateForm(frmScreensaver);
     return true;
   }
+  ScaleInstalledBackend(ProgramScaleFactor(false));
   // Looking first and claiming after would let two programs started together both run.
   if (!Application.ClaimTitle(kSaverTitle)) {
     Application.Terminate();

@@ -150,13 +150,15 @@ void TfrmScreensaver::FormMouseDown(TObject* /*Sender*/, TMouseButton /*Button*/
 
 void TfrmScreensaver::FormMouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int32_t X, int32_t Y) {
   // The system sends a move when the window appears under the cursor: that one only tells
-  // where the mouse rests.
+  // where the mouse rests. On a scaled screen a move within one of our pixels moves it too.
+  const TPoint subPixel = Application.MouseSubPixel();
   if (!MouseLatched) {
     LatchX = X;
     LatchY = Y;
+    LatchSubPixel = subPixel;
     MouseLatched = true;
   }
-  if (X != LatchX || Y != LatchY) EndSaver();
+  if (X != LatchX || Y != LatchY || subPixel != LatchSubPixel) EndSaver();
 }
 
 void TfrmScreensaver::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) { CanClose = false; }

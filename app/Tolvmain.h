@@ -123,6 +123,7 @@ class TfrmScreensaver : public TForm {
   bool MouseLatched = false;
   int32_t LatchX = 0;
   int32_t LatchY = 0;
+  TPoint LatchSubPixel;
   std::string Password;
   TSentence* Sentence = nullptr;  // owned as a component
   std::string BannerText;

@@ -28,12 +28,13 @@ set(saver_display_harness ${TOLVAN_ROOT}/tests/platform/backends/sdl/display/Dis
 set(saver_display_test ${TOLVAN_ROOT}/tests/app/display/saver_display_test.cpp)
 set(host_window_display_test ${TOLVAN_ROOT}/tests/app/display/host_window_display_test.cpp)
 set(monitors_display_test ${TOLVAN_ROOT}/tests/app/display/monitors_display_test.cpp)
+set(scale_display_test ${TOLVAN_ROOT}/tests/app/display/scale_display_test.cpp)
 if(TARGET tolvan-saver AND TARGET tolvan_sdl AND EXISTS ${saver_display_harness} AND EXISTS ${saver_display_test})
   find_package(GTest QUIET)
   if(GTest_FOUND)
     include(GoogleTest)
     add_executable(test_saver_display ${saver_display_test} ${host_window_display_test} ${monitors_display_test}
-                   ${saver_display_harness})
+                   ${scale_display_test} ${saver_display_harness})
     target_link_libraries(test_saver_display PRIVATE GTest::gtest GTest::gtest_main)
     target_include_directories(test_saver_display PRIVATE ${TOLVAN_ROOT})
     target_compile_definitions(test_saver_display PRIVATE TOLVAN_SAVER="$<TARGET_FILE:tolvan-saver>"

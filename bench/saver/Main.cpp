@@ -26,8 +26,11 @@
 namespace {
 
 struct TSize {
-  int32_t Width, Height;
-  std::string Name() const { return std::to_string(Width) + "x" + std::to_string(Height); }
+  int32_t Width, Height, Scale;
+  // "3840x2160", and "3840x2160_s2" at scale 2.
+  std::string Name() const {
+    return std::to_string(Width) + "x" + std::to_string(Height) + (Scale > 1 ? "_s" + std::to_string(Scale) : "");
+  }
 };
 
 // A run goes on past its minutes until the board is wiped once, but never beyond this.
@@ -67,8 +70,8 @@ int IntOption(const std::string& Argument, const std::string& Name, int Default)
 
 int main(int argc, char** argv) {
   InitProgramArguments(argc, argv);
-  if (argc == 5 && std::string(argv[1]) == "--first-frame")
-    FirstFrameChild(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+  if (argc == 6 && std::string(argv[1]) == "--first-frame")
+    FirstFrameChild(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
   int repetitions = 1, minutes = 10;
   for (int i = 1; i < argc; ++i) {
     repetitions = IntOption(argv[i], "repetitions", repetitions);
@@ -76,10 +79,12 @@ int main(int argc, char** argv) {
   }
   try {
     std::vector<std::string> lines;
-    for (const TSize size : {TSize{1920, 1080}, TSize{3840, 2160}}) {
+    // The 4K screen also as most 4K desktops run it, at scale 2: the scene of 1920 x 1080
+    // enlarged on the way to the window.
+    for (const TSize size : {TSize{1920, 1080, 1}, TSize{3840, 2160, 1}, TSize{3840, 2160, 2}}) {
       std::vector<double> cpu, pixels;
       for (int r = 0; r < repetitions; ++r) {
-        const TSaverRun run = RunSaver(size.Width, size.Height, minutes, kMaxMinutes);
+        const TSaverRun run = RunSaver(size.Width, size.Height, minutes, kMaxMinutes, size.Scale);
         cpu.push_back(run.CpuSeconds * 60.0 / run.VirtualSeconds);
         pixels.push_back(double(run.PresentedPixels) / run.VirtualSeconds);
         std::printf("note: %s, %g virtual s: %.3f CPU s, %llu pixels presented, %d lines started, %d wipes\n",
@@ -87,25 +92,30 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(run.PresentedPixels), run.LinesStarted, run.Wipes);
         std::fflush(stdout);
       }
-      // The bar is set for the larger screen: half a percent of one core.
-      const double bar = size.Width == 3840 ? 0.30 : 0;
+      // The bar is set for the larger screen unscaled: half a percent of one core.
+      const double bar = size.Width == 3840 && size.Scale == 1 ? 0.30 : 0;
       lines.push_back(Line("saver_cpu_" + size.Name(), Median(cpu), "s/vmin", bar, "<=0.30s"));
       lines.push_back(Line("saver_pixels_" + size.Name(), Median(pixels), "px/vs", 0, ""));
     }
     const std::string self = OwnPath();
-    std::vector<double> milliseconds, megabytes, cpu;
-    for (int r = 0; r < std::max(3, repetitions); ++r) {
-      const TStartup startup = MeasureStartup(self, 3840, 2160);
-      milliseconds.push_back(startup.Milliseconds);
-      megabytes.push_back(startup.PeakMegabytes);
-      cpu.push_back(startup.CpuMilliseconds);
-      std::printf("note: start-up at 3840x2160: %.1f ms to the first frame (%.1f ms CPU), %.1f MB peak\n",
-                  startup.Milliseconds, startup.CpuMilliseconds, startup.PeakMegabytes);
+    for (const TSize size : {TSize{3840, 2160, 1}, TSize{3840, 2160, 2}}) {
+      std::vector<double> milliseconds, megabytes, cpu;
+      for (int r = 0; r < std::max(3, repetitions); ++r) {
+        const TStartup startup = MeasureStartup(self, size.Width, size.Height, size.Scale);
+        milliseconds.push_back(startup.Milliseconds);
+        megabytes.push_back(startup.PeakMegabytes);
+        cpu.push_back(startup.CpuMilliseconds);
+        std::printf("note: start-up at %s: %.1f ms to the first frame (%.1f ms CPU), %.1f MB peak\n",
+                    size.Name().c_str(), startup.Milliseconds, startup.CpuMilliseconds, startup.PeakMegabytes);
+      }
+      // The bars are the unscaled screen's; scaled figures are reported beside them.
+      const bool barred = size.Scale == 1;
+      lines.push_back(Line("startup_first_frame_" + size.Name(), Median(milliseconds), "ms", barred ? 60 : 0,
+                           "<=60ms"));
+      // The same start-up in CPU time of the child alone, for a loaded machine: no bar of its own.
+      lines.push_back(Line("startup_first_frame_cpu_" + size.Name(), Median(cpu), "ms", 0, ""));
+      lines.push_back(Line("startup_peak_rss_" + size.Name(), Median(megabytes), "MB", barred ? 95 : 0, "<=95MB"));
     }
-    lines.push_back(Line("startup_first_frame_3840x2160", Median(milliseconds), "ms", 60, "<=60ms"));
-    // The same start-up in CPU time of the child alone, for a loaded machine: no bar of its own.
-    lines.push_back(Line("startup_first_frame_cpu_3840x2160", Median(cpu), "ms", 0, ""));
-    lines.push_back(Line("startup_peak_rss_3840x2160", Median(megabytes), "MB", 95, "<=95MB"));
     std::printf("\nSummary of the whole program (medians of %d runs; NAME VALUE UNIT REFERENCE RATIO BAR):\n",
                 repetitions);
     for (const std::string& line : lines) std::printf("%s\n", line.c_str());

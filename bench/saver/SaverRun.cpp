@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/DisplayScale.h"
 #include "app/Program.h"
 #include "app/Tolvmain.h"
 #include "platform/backends/headless/HeadlessWorld.h"
@@ -29,9 +30,10 @@ bool AnyWindowPresented(THeadlessBackend& Backend) {
 
 // The program as its entry starts it, up to the loop; the main window shown as the loop
 // would show it. The rule lines are the ones beside this program.
-void StartSaver(THeadlessWorld& World) {
+void StartSaver(THeadlessWorld& World, int32_t Scale) {
   SetFixedRandomSeed(1);
   SetProgramArguments({"/s"});
+  UseScaleFactor(Scale);
   if (!StartProgram() || Application.MainForm() == nullptr) throw std::runtime_error("the saver made no window");
   Application.MainForm()->Show();
   World.ProcessMessages();
@@ -40,11 +42,11 @@ void StartSaver(THeadlessWorld& World) {
 
 }  // namespace
 
-TSaverRun RunSaver(int32_t Width, int32_t Height, int Minutes, int MaxMinutes) {
+TSaverRun RunSaver(int32_t Width, int32_t Height, int Minutes, int MaxMinutes, int32_t Scale) {
   THeadlessWorld world(Width, Height);
   // The saver runs until something ends it; nothing here does.
   world.SetTimeLimit(int64_t(std::max(Minutes, MaxMinutes) + 1) * 60 * 1000);
-  StartSaver(world);
+  StartSaver(world, Scale);
 
   TSaverRun run;
   const uint64_t pixelsBefore = world.Backend().PresentedPixels();
@@ -70,8 +72,8 @@ TSaverRun RunSaver(int32_t Width, int32_t Height, int Minutes, int MaxMinutes) {
   return run;
 }
 
-void ShowFirstFrame(int32_t Width, int32_t Height, const std::function<void()>& Shown) {
+void ShowFirstFrame(int32_t Width, int32_t Height, int32_t Scale, const std::function<void()>& Shown) {
   THeadlessWorld world(Width, Height);
-  StartSaver(world);
+  StartSaver(world, Scale);
   Shown();
 }

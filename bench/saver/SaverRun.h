@@ -16,8 +16,9 @@ struct TSaverRun {
 // Starts the saver (/s) on a Width x Height screen, shows its first frame, then serves its
 // messages for Minutes virtual minutes, and on until the board has been wiped once (so the
 // scene measured holds every part of the animation), at most MaxMinutes in all.
-TSaverRun RunSaver(int32_t Width, int32_t Height, int Minutes, int MaxMinutes);
+// Scale is the desktop's scale factor the saver is shown with.
+TSaverRun RunSaver(int32_t Width, int32_t Height, int Minutes, int MaxMinutes, int32_t Scale = 1);
 
 // Starts the saver on a Width x Height screen and calls Shown as soon as its first frame is
 // presented, before anything is torn down.
-void ShowFirstFrame(int32_t Width, int32_t Height, const std::function<void()>& Shown);
+void ShowFirstFrame(int32_t Width, int32_t Height, int32_t Scale, const std::function<void()>& Shown);

@@ -22,13 +22,14 @@ double MonotonicMilliseconds() {
 
 }  // namespace
 
-TStartup MeasureStartup(const std::string& Program, int32_t Width, int32_t Height) {
+TStartup MeasureStartup(const std::string& Program, int32_t Width, int32_t Height, int32_t Scale) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   const std::string width = std::to_string(Width), height = std::to_string(Height), fd = std::to_string(fds[1]);
+  const std::string scale = std::to_string(Scale);
   std::vector<char*> argv{const_cast<char*>(Program.c_str()), const_cast<char*>("--first-frame"),
                           const_cast<char*>(width.c_str()), const_cast<char*>(height.c_str()),
-                          const_cast<char*>(fd.c_str()), nullptr};
+                          const_cast<char*>(fd.c_str()), const_cast<char*>(scale.c_str()), nullptr};
   const double start = MonotonicMilliseconds();
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -53,9 +54,9 @@ TStartup MeasureStartup(const std::string& Program, int32_t Width, int32_t Heigh
   return {shown - start, double(usage.ru_maxrss) / 1024.0, milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime)};
 }
 
-void FirstFrameChild(int32_t Width, int32_t Height, int Fd) {
+void FirstFrameChild(int32_t Width, int32_t Height, int Fd, int32_t Scale) {
   try {
-    ShowFirstFrame(Width, Height, [Fd] {
+    ShowFirstFrame(Width, Height, Scale, [Fd] {
       const char byte = 1;
       const bool told = write(Fd, &byte, 1) == 1;
       // Ends without tearing the program down: only the way to the first frame is measured.

@@ -11,9 +11,9 @@ struct TStartup {
   double CpuMilliseconds = 0;  // the child's own, user and system: what load on the machine leaves alone
 };
 
-// Runs Program with the arguments "--first-frame WIDTH HEIGHT FD" as a child process; the child
-// writes one byte to FD once its first frame is presented and ends.
-TStartup MeasureStartup(const std::string& Program, int32_t Width, int32_t Height);
+// Runs Program with the arguments "--first-frame WIDTH HEIGHT FD SCALE" as a child process; the
+// child writes one byte to FD once its first frame is presented and ends.
+TStartup MeasureStartup(const std::string& Program, int32_t Width, int32_t Height, int32_t Scale = 1);
 
 // The child's side: shows the first frame, tells the parent through Fd and ends at once.
-[[noreturn]] void FirstFrameChild(int32_t Width, int32_t Height, int Fd);
+[[noreturn]] void FirstFrameChild(int32_t Width, int32_t Height, int Fd, int32_t Scale);

@@ -87,6 +87,9 @@ class TApplication : public TComponent {
   TForm* FindForm(TWindowHandle Handle) const;
   // The form that takes keyboard input: the top modal form, else the visible form shown last.
   TForm* ActiveForm() const;
+  // Which device pixel of the position a mouse handler is given the mouse is on, while the
+  // handler runs: 0, 0 unless windows are scaled (TInputEvent::SubX).
+  TPoint MouseSubPixel() const { return MouseSubPixel_; }
 
   // Frees every form and timer and starts afresh (no main form, not terminated, no title);
   // the headless test world calls it before and after each world.
@@ -137,6 +140,7 @@ class TApplication : public TComponent {
   std::vector<TForm*> Forms_;
   std::vector<TForm*> ModalStack_;
   std::unique_ptr<TTimerQueue> Timers_;
+  TPoint MouseSubPixel_;
   TControl* Capture_ = nullptr;  // gets the mouse between a button going down and up
   bool SuppressChars_ = false;   // the last key down was taken; its characters are dropped
   bool Running_ = false;         // inside Run

@@ -64,6 +64,11 @@ struct TInputEvent {
   uint32_t Char = 0;         // a Unicode code point
   int32_t X = 0;             // mouse position in the window's client coordinates
   int32_t Y = 0;
+  // On a scaled display (TScaledBackend) X, Y are the device position divided by the scale,
+  // and these its remainders: which of the device pixels of that one the mouse is on. So a
+  // move of a single device pixel still shows as a move. 0 elsewhere.
+  int32_t SubX = 0;
+  int32_t SubY = 0;
   TMouseButton Button = mbLeft;
   uintptr_t Command = 0;     // SysCommand: the WM_SYSCOMMAND WParam
 };
@@ -110,6 +115,10 @@ class TBackend {
   // disjoint) of the window's attached surface. A hidden window's pixels count all the same,
   // so that it shows them when it becomes visible.
   virtual void Present(TWindowHandle window, const TRegion& damage) = 0;
+
+  // The desktop's Xft.dpi resource as the display holds it, for the scale factor
+  // (ScaleFactor.h); empty when there is none or the backend has no such thing.
+  virtual std::string DesktopDpi() const { return {}; }
 
   // The mouse cursor over every window of the program.
   virtual void SetCursorVisible(bool visible) = 0;

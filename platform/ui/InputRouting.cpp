@@ -164,6 +164,7 @@ void TApplication::RouteMouse(TForm& Form, const TInputEvent& Event) {
   TPoint origin = target->FormOrigin();
   int32_t x = Event.X - origin.X;
   int32_t y = Event.Y - origin.Y;
+  MouseSubPixel_ = {Event.SubX, Event.SubY};
   switch (Event.Kind) {
     case TInputKind::MouseDown: {
       auto* win = dynamic_cast<TWinControl*>(target);

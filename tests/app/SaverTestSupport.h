@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,13 @@ inline constexpr const char* kTestLivingText =
 
 class SaverTest : public PasswordTest {
  protected:
-  SaverTest() { WriteLiving(kTestLivingText); }
+  SaverTest() {
+    WriteLiving(kTestLivingText);
+    // The desktop's scale factor would enlarge every picture the tests expect; a test that
+    // wants one sets Scale in control.ini.
+    unsetenv("GDK_SCALE");
+    unsetenv("QT_SCALE_FACTOR");
+  }
   ~SaverTest() override {
     World.reset();
     SetFixedRandomSeed(std::nullopt);

@@ -27,7 +27,7 @@ class SaverSceneTest : public SaverTest {
     expected->Assign(saver.CleanBackground.get());
     TCanvas& canvas = expected->Canvas();
     for (int32_t y = 0; y < Height; ++y)
-      for (int32_t x = 0; x < Width; ++x) canvas.SetPixels(x, y, marble.PixelColor(x % 256, y % 256));
+      for (int32_t x = 0; x < Width; ++x) canvas.SetPixels(x, y, marble.PixelColor(x % marble.Width(), y % marble.Height()));
 
     saver.lblStaticFont->SetCaption("Varden Roll Division Europe");
     const int32_t rightAligned = Scene.Right - 8 - saver.lblStaticFont->Width();
@@ -63,7 +63,7 @@ TEST_F(SaverSceneTest, LayoutFollowsTheScreenSize) {
   const TLayoutCase cases[] = {
       {640, 480, 0, 71, 640, 448, 421},
       {800, 600, 32, 103, 800, 568, 541},
-      // Neither side a multiple of the 256-pixel marble tile.
+      // Neither side a multiple of the 512-pixel marble tile.
       {700, 520, 32, 103, 700, 488, 461},
   };
   for (const TLayoutCase& c : cases) {

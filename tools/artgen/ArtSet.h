@@ -14,7 +14,9 @@ struct TArtSet {
   TArtImage Icon;
 };
 
-constexpr int MarbleSize = 256;
+constexpr int MarbleSize = 512;
+// The sprite box's stored picture, a corner of the marble.
+constexpr int BackgroundSize = 256;
 constexpr int LogoFrames = 24;
 constexpr int LogoWidth = 66;
 constexpr int LogoHeight = 55;

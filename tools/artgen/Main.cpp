@@ -110,6 +110,14 @@ TIndexedImage WhiteTemplate(int size) {
   return {size, size, std::vector<uint8_t>(size_t(size) * size, ScenePalette::White)};
 }
 
+// The top-left Size x Size pixels of Image.
+TArtImage Corner(const TArtImage& image, int size) {
+  TArtImage corner(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) corner.At(x, y) = image.At(x, y);
+  return corner;
+}
+
 std::string FrameName(const char* stem, int number) {
   char name[32];
   std::snprintf(name, sizeof name, "%s-%02d.bmp", stem, number);
@@ -124,7 +132,10 @@ void Generate(const std::string& dir) {
   // The marble is opaque everywhere; -1 lets it use every colour.
   TArtSet written;
   written.Marble = writer.Write("marble.bmp", art.Marble, -1);
-  writer.Write("background.bmp", art.Marble, -1);
+  // The sprite box's own picture only shows in a form designer: the saver tiles the marble
+  // over it for the screen at start. A corner of the marble is enough there, and keeps the
+  // stored form (and the start-up that reads it) from carrying the whole tile twice.
+  writer.Write("background.bmp", Corner(art.Marble, BackgroundSize), -1);
   SaveBmpFile(ToBmp(WhiteTemplate(10), palette), dir + "/palette.bmp");
   for (int i = 0; i < LogoFrames; ++i) {
     written.Logo.push_back(

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DisplayScale.h"
 #include "app/Program.h"
 #include "app/rulelines/RuleLinesPlaces.h"
 #include "platform/backends/headless/HeadlessWorld.h"
@@ -57,6 +58,7 @@ int Render(const TRenderOptions& Options) {
   THeadlessWorld world(Options.Width, Options.Height);
   SetFixedRandomSeed(Options.Seed);
   SetProgramArguments({Options.Switch});
+  UseScaleFactor(Options.Scale);
   QueueInputScript(input, world);
 
   int frames = 0;

@@ -4,8 +4,8 @@
 #include <type_traits>
 
 const char* const kRenderUsage =
-    "usage: tolvan-render [--switch /s] [--size WxH] [--seconds N] [--every MS] [--seed N]\n"
-    "                     [--living FILE] [--input SCRIPT] -o DIR\n"
+    "usage: tolvan-render [--switch /s] [--size WxH] [--scale N] [--seconds N] [--every MS]\n"
+    "                     [--seed N] [--living FILE] [--input SCRIPT] -o DIR\n"
     "       tolvan-render --help | --version\n"
     "\n"
     "Runs the screen saver in memory on a virtual clock and writes what the screen shows as\n"
@@ -14,6 +14,9 @@ const char* const kRenderUsage =
     "\n"
     "  --switch S     the program's first argument (default /s)\n"
     "  --size WxH     the screen (default 1280x720)\n"
+    "  --scale N      show each of the program's pixels as N x N screen pixels, as a\n"
+    "                 desktop with that scale factor does (1 to 8; default 1, whatever\n"
+    "                 the desktop or control.ini says); input positions stay the screen's\n"
     "  --seconds N    virtual seconds to run (default 10)\n"
     "  --every MS     a frame every MS virtual milliseconds (default 1000)\n"
     "  --seed N       the random generator's seed (default 1)\n"
@@ -60,6 +63,11 @@ TRenderOptions ParseRenderOptions(const std::vector<std::string>& Arguments) {
       options.Switch = value();
     } else if (option == "--size") {
       ParseSize(value(), options);
+    } else if (option == "--scale") {
+      options.Scale = Number<int32_t>(option, value());
+      if (options.Scale < 1 || options.Scale > kMaxRenderScale)
+        throw EUsageError{"--scale " + std::to_string(options.Scale) + " is outside 1 to " +
+                          std::to_string(kMaxRenderScale)};
     } else if (option == "--seconds") {
       options.Seconds = Number<int64_t>(option, value());
     } else if (option == "--every") {

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+// The largest --scale, that of the desktops' sources too.
+inline constexpr int32_t kMaxRenderScale = 8;
+
 struct TRenderOptions {
   std::string Switch = "/s";
   int32_t Width = 1280;
   int32_t Height = 720;
+  int32_t Scale = 1;
   int64_t Seconds = 10;
   int64_t EveryMs = 1000;  // 0: only the last frame
   uint32_t Seed = 1;

@@ -9,6 +9,7 @@
 #include "platform/backends/sdl/HostWindow.h"
 #include "platform/backends/sdl/MonitorWatch.h"
 #include "platform/backends/sdl/X11Monitors.h"
+#include "platform/backends/sdl/X11Resources.h"
 #include "platform/backends/sdl/QuitSignals.h"
 #include "platform/backends/sdl/X11ErrorFilter.h"
 #include "platform/graphics/Bitmap.h"
@@ -126,6 +127,8 @@ TRect TSdlBackend::PrimaryArea() const {
   }
   return Monitors_.Primary;
 }
+
+std::string TSdlBackend::DesktopDpi() const { return ReadXftDpi(); }
 
 // X lists every monitor and marks the primary; elsewhere SDL's first display is the screen.
 bool TSdlBackend::ReadMonitors() {

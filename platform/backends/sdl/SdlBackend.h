@@ -73,6 +73,7 @@ class TSdlBackend : public TBackend {
   TWindowHandle FindWindow(const std::string& Title) override;
   void SetApplicationTitle(const std::string& Title) override;
   bool ClaimApplicationTitle(const std::string& Title) override;
+  std::string DesktopDpi() const override;
   bool SetScreenSaverRunning(bool Running) override;
   void UseHostWindow(uint64_t Window) override;
   void SetInputGrab(TWindowHandle Window) override;

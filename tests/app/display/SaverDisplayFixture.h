@@ -36,6 +36,9 @@ class SaverDisplayTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(folder), nullptr);
     Profile = folder;
     setenv("TOLVAN_CONFIG_DIR", Profile.c_str(), 1);
+    // Nor the desktop's scale factor, which would enlarge every picture these tests look at.
+    unsetenv("GDK_SCALE");
+    unsetenv("QT_SCALE_FACTOR");
   }
   // What the server needs and the machine lacks, as a reason to skip; "" when all is there.
   virtual std::string MissingForServer() { return MissingProgram({"Xvfb"}); }
