@@ -185,6 +185,9 @@ void TForm::HandleNeeded() {
   Handle_ = backend->CreateWindow(WindowParams());
   // From here on the surface is the window's own memory, with what was drawn so far.
   backend->AttachSurface(Handle_, *Surface_);
+  // A backend that keeps the window's memory to itself (one that enlarges on the way) leaves
+  // the surface as it was, possibly never sized.
+  ResizeSurface();
   SurfaceResized(before);
   // None of it has been shown yet.
   Damage_ = TRegion(Surface_->BoundsRect());

@@ -37,6 +37,7 @@ class TScaledBackend : public TBackend {
   std::string DesktopDpi() const override { return Inner_->DesktopDpi(); }
   void SetCursorVisible(bool Visible) override { Inner_->SetCursorVisible(Visible); }
   int64_t Now() override { return Inner_->Now(); }
+  int64_t TimerSlack() const override { return Inner_->TimerSlack(); }
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
   TWindowHandle FindWindow(const std::string& Title) override { return Inner_->FindWindow(Title); }
   void SetApplicationTitle(const std::string& Title) override { Inner_->SetApplicationTitle(Title); }
