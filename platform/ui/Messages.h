@@ -52,6 +52,32 @@ constexpr uint16_t VK_INSERT = 0x2D;
 constexpr uint16_t VK_DELETE = 0x2E;
 constexpr uint16_t VK_F1 = 0x70;
 constexpr uint16_t VK_F4 = 0x73;
+constexpr uint16_t VK_PAUSE = 0x13;
+constexpr uint16_t VK_CAPITAL = 0x14;
+constexpr uint16_t VK_SNAPSHOT = 0x2C;
+constexpr uint16_t VK_LWIN = 0x5B;
+constexpr uint16_t VK_RWIN = 0x5C;
+constexpr uint16_t VK_APPS = 0x5D;
+constexpr uint16_t VK_NUMPAD0 = 0x60;
+constexpr uint16_t VK_MULTIPLY = 0x6A;
+constexpr uint16_t VK_ADD = 0x6B;
+constexpr uint16_t VK_SUBTRACT = 0x6D;
+constexpr uint16_t VK_DECIMAL = 0x6E;
+constexpr uint16_t VK_DIVIDE = 0x6F;
+constexpr uint16_t VK_NUMLOCK = 0x90;
+constexpr uint16_t VK_SCROLL = 0x91;
+constexpr uint16_t VK_OEM_1 = 0xBA;  // ;:
+constexpr uint16_t VK_OEM_PLUS = 0xBB;
+constexpr uint16_t VK_OEM_COMMA = 0xBC;
+constexpr uint16_t VK_OEM_MINUS = 0xBD;
+constexpr uint16_t VK_OEM_PERIOD = 0xBE;
+constexpr uint16_t VK_OEM_2 = 0xBF;  // /?
+constexpr uint16_t VK_OEM_3 = 0xC0;  // `~
+constexpr uint16_t VK_OEM_4 = 0xDB;  // [{
+constexpr uint16_t VK_OEM_5 = 0xDC;  // \|
+constexpr uint16_t VK_OEM_6 = 0xDD;  // ]}
+constexpr uint16_t VK_OEM_7 = 0xDE;  // '"
+constexpr uint16_t VK_OEM_102 = 0xE2;  // <> beside the left Shift
 
 // Shift state as a set of flags: ssShift | ssAlt.
 enum TShiftFlag : uint16_t {

@@ -8,16 +8,6 @@
 
 namespace {
 
-// Virtual keys the window layer has no name for yet.
-constexpr uint16_t kVkPause = 0x13, kVkCapital = 0x14, kVkSnapshot = 0x2C, kVkLeftWin = 0x5B,
-                   kVkRightWin = 0x5C, kVkApps = 0x5D, kVkNumpad0 = 0x60, kVkMultiply = 0x6A,
-                   kVkAdd = 0x6B, kVkSubtract = 0x6D, kVkDecimal = 0x6E, kVkDivide = 0x6F,
-                   kVkNumLock = 0x90, kVkScroll = 0x91, kVkOemSemicolon = 0xBA,
-                   kVkOemPlus = 0xBB, kVkOemComma = 0xBC, kVkOemMinus = 0xBD,
-                   kVkOemPeriod = 0xBE, kVkOemSlash = 0xBF, kVkOemTilde = 0xC0,
-                   kVkOemOpenBracket = 0xDB, kVkOemBackslash = 0xDC,
-                   kVkOemCloseBracket = 0xDD, kVkOemQuote = 0xDE, kVkOem102 = 0xE2;
-
 // Keys that sit at fixed places whatever the layout: looked up by scancode.
 const std::unordered_map<int32_t, uint16_t>& ScancodeKeys() {
   static const std::unordered_map<int32_t, uint16_t> keys = {
@@ -27,23 +17,23 @@ const std::unordered_map<int32_t, uint16_t>& ScancodeKeys() {
       {SDL_SCANCODE_LSHIFT, VK_SHIFT},       {SDL_SCANCODE_RSHIFT, VK_SHIFT},
       {SDL_SCANCODE_LCTRL, VK_CONTROL},      {SDL_SCANCODE_RCTRL, VK_CONTROL},
       {SDL_SCANCODE_LALT, VK_MENU},          {SDL_SCANCODE_RALT, VK_MENU},
-      {SDL_SCANCODE_LGUI, kVkLeftWin},       {SDL_SCANCODE_RGUI, kVkRightWin},
-      {SDL_SCANCODE_APPLICATION, kVkApps},   {SDL_SCANCODE_PAGEUP, VK_PRIOR},
+      {SDL_SCANCODE_LGUI, VK_LWIN},       {SDL_SCANCODE_RGUI, VK_RWIN},
+      {SDL_SCANCODE_APPLICATION, VK_APPS},   {SDL_SCANCODE_PAGEUP, VK_PRIOR},
       {SDL_SCANCODE_PAGEDOWN, VK_NEXT},      {SDL_SCANCODE_END, VK_END},
       {SDL_SCANCODE_HOME, VK_HOME},          {SDL_SCANCODE_LEFT, VK_LEFT},
       {SDL_SCANCODE_UP, VK_UP},              {SDL_SCANCODE_RIGHT, VK_RIGHT},
       {SDL_SCANCODE_DOWN, VK_DOWN},          {SDL_SCANCODE_INSERT, VK_INSERT},
-      {SDL_SCANCODE_DELETE, VK_DELETE},      {SDL_SCANCODE_PAUSE, kVkPause},
-      {SDL_SCANCODE_CAPSLOCK, kVkCapital},   {SDL_SCANCODE_PRINTSCREEN, kVkSnapshot},
-      {SDL_SCANCODE_NUMLOCKCLEAR, kVkNumLock}, {SDL_SCANCODE_SCROLLLOCK, kVkScroll},
-      {SDL_SCANCODE_KP_MULTIPLY, kVkMultiply}, {SDL_SCANCODE_KP_PLUS, kVkAdd},
-      {SDL_SCANCODE_KP_MINUS, kVkSubtract},  {SDL_SCANCODE_KP_PERIOD, kVkDecimal},
-      {SDL_SCANCODE_KP_DIVIDE, kVkDivide},   {SDL_SCANCODE_KP_0, kVkNumpad0},
-      {SDL_SCANCODE_KP_1, kVkNumpad0 + 1},   {SDL_SCANCODE_KP_2, kVkNumpad0 + 2},
-      {SDL_SCANCODE_KP_3, kVkNumpad0 + 3},   {SDL_SCANCODE_KP_4, kVkNumpad0 + 4},
-      {SDL_SCANCODE_KP_5, kVkNumpad0 + 5},   {SDL_SCANCODE_KP_6, kVkNumpad0 + 6},
-      {SDL_SCANCODE_KP_7, kVkNumpad0 + 7},   {SDL_SCANCODE_KP_8, kVkNumpad0 + 8},
-      {SDL_SCANCODE_KP_9, kVkNumpad0 + 9},   {SDL_SCANCODE_NONUSBACKSLASH, kVkOem102},
+      {SDL_SCANCODE_DELETE, VK_DELETE},      {SDL_SCANCODE_PAUSE, VK_PAUSE},
+      {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL},   {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT},
+      {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK}, {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL},
+      {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY}, {SDL_SCANCODE_KP_PLUS, VK_ADD},
+      {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT},  {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL},
+      {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE},   {SDL_SCANCODE_KP_0, VK_NUMPAD0},
+      {SDL_SCANCODE_KP_1, VK_NUMPAD0 + 1},   {SDL_SCANCODE_KP_2, VK_NUMPAD0 + 2},
+      {SDL_SCANCODE_KP_3, VK_NUMPAD0 + 3},   {SDL_SCANCODE_KP_4, VK_NUMPAD0 + 4},
+      {SDL_SCANCODE_KP_5, VK_NUMPAD0 + 5},   {SDL_SCANCODE_KP_6, VK_NUMPAD0 + 6},
+      {SDL_SCANCODE_KP_7, VK_NUMPAD0 + 7},   {SDL_SCANCODE_KP_8, VK_NUMPAD0 + 8},
+      {SDL_SCANCODE_KP_9, VK_NUMPAD0 + 9},   {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
   };
   return keys;
 }
@@ -51,12 +41,12 @@ const std::unordered_map<int32_t, uint16_t>& ScancodeKeys() {
 // Punctuation follows the layout, like letters.
 const std::unordered_map<int32_t, uint16_t>& PunctuationKeys() {
   static const std::unordered_map<int32_t, uint16_t> keys = {
-      {SDLK_SEMICOLON, kVkOemSemicolon}, {SDLK_EQUALS, kVkOemPlus},
-      {SDLK_COMMA, kVkOemComma},         {SDLK_MINUS, kVkOemMinus},
-      {SDLK_PERIOD, kVkOemPeriod},       {SDLK_SLASH, kVkOemSlash},
-      {SDLK_BACKQUOTE, kVkOemTilde},     {SDLK_LEFTBRACKET, kVkOemOpenBracket},
-      {SDLK_BACKSLASH, kVkOemBackslash}, {SDLK_RIGHTBRACKET, kVkOemCloseBracket},
-      {SDLK_QUOTE, kVkOemQuote},
+      {SDLK_SEMICOLON, VK_OEM_1}, {SDLK_EQUALS, VK_OEM_PLUS},
+      {SDLK_COMMA, VK_OEM_COMMA},         {SDLK_MINUS, VK_OEM_MINUS},
+      {SDLK_PERIOD, VK_OEM_PERIOD},       {SDLK_SLASH, VK_OEM_2},
+      {SDLK_BACKQUOTE, VK_OEM_3},     {SDLK_LEFTBRACKET, VK_OEM_4},
+      {SDLK_BACKSLASH, VK_OEM_5}, {SDLK_RIGHTBRACKET, VK_OEM_6},
+      {SDLK_QUOTE, VK_OEM_7},
   };
   return keys;
 }

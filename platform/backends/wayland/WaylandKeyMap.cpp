@@ -9,16 +9,6 @@
 
 namespace {
 
-// Virtual keys the window layer has no name for yet.
-constexpr uint16_t kVkPause = 0x13, kVkCapital = 0x14, kVkSnapshot = 0x2C, kVkLeftWin = 0x5B,
-                   kVkRightWin = 0x5C, kVkApps = 0x5D, kVkNumpad0 = 0x60, kVkMultiply = 0x6A,
-                   kVkAdd = 0x6B, kVkSubtract = 0x6D, kVkDecimal = 0x6E, kVkDivide = 0x6F,
-                   kVkNumLock = 0x90, kVkScroll = 0x91, kVkOemSemicolon = 0xBA,
-                   kVkOemPlus = 0xBB, kVkOemComma = 0xBC, kVkOemMinus = 0xBD,
-                   kVkOemPeriod = 0xBE, kVkOemSlash = 0xBF, kVkOemTilde = 0xC0,
-                   kVkOemOpenBracket = 0xDB, kVkOemBackslash = 0xDC,
-                   kVkOemCloseBracket = 0xDD, kVkOemQuote = 0xDE, kVkOem102 = 0xE2;
-
 // Keys that name themselves whatever the layout, by keysym: a keymap need not put them at
 // their usual codes (a virtual keyboard makes up its own).
 const std::unordered_map<uint32_t, uint16_t>& NamedKeys() {
@@ -27,35 +17,35 @@ const std::unordered_map<uint32_t, uint16_t>& NamedKeys() {
       {XKB_KEY_BackSpace, VK_BACK},       {XKB_KEY_Tab, VK_TAB},             {XKB_KEY_ISO_Left_Tab, VK_TAB},
       {XKB_KEY_space, VK_SPACE},          {XKB_KEY_Shift_L, VK_SHIFT},       {XKB_KEY_Shift_R, VK_SHIFT},
       {XKB_KEY_Control_L, VK_CONTROL},    {XKB_KEY_Control_R, VK_CONTROL},   {XKB_KEY_Alt_L, VK_MENU},
-      {XKB_KEY_Alt_R, VK_MENU},           {XKB_KEY_ISO_Level3_Shift, VK_MENU}, {XKB_KEY_Super_L, kVkLeftWin},
-      {XKB_KEY_Super_R, kVkRightWin},     {XKB_KEY_Menu, kVkApps},           {XKB_KEY_Prior, VK_PRIOR},
+      {XKB_KEY_Alt_R, VK_MENU},           {XKB_KEY_ISO_Level3_Shift, VK_MENU}, {XKB_KEY_Super_L, VK_LWIN},
+      {XKB_KEY_Super_R, VK_RWIN},     {XKB_KEY_Menu, VK_APPS},           {XKB_KEY_Prior, VK_PRIOR},
       {XKB_KEY_Next, VK_NEXT},            {XKB_KEY_End, VK_END},             {XKB_KEY_Home, VK_HOME},
       {XKB_KEY_Left, VK_LEFT},            {XKB_KEY_Up, VK_UP},               {XKB_KEY_Right, VK_RIGHT},
       {XKB_KEY_Down, VK_DOWN},            {XKB_KEY_Insert, VK_INSERT},       {XKB_KEY_Delete, VK_DELETE},
-      {XKB_KEY_Pause, kVkPause},          {XKB_KEY_Caps_Lock, kVkCapital},   {XKB_KEY_Print, kVkSnapshot},
-      {XKB_KEY_Num_Lock, kVkNumLock},     {XKB_KEY_Scroll_Lock, kVkScroll},  {XKB_KEY_KP_Multiply, kVkMultiply},
-      {XKB_KEY_KP_Add, kVkAdd},           {XKB_KEY_KP_Subtract, kVkSubtract}, {XKB_KEY_KP_Decimal, kVkDecimal},
-      {XKB_KEY_KP_Divide, kVkDivide},     {XKB_KEY_KP_Prior, VK_PRIOR},      {XKB_KEY_KP_Next, VK_NEXT},
+      {XKB_KEY_Pause, VK_PAUSE},          {XKB_KEY_Caps_Lock, VK_CAPITAL},   {XKB_KEY_Print, VK_SNAPSHOT},
+      {XKB_KEY_Num_Lock, VK_NUMLOCK},     {XKB_KEY_Scroll_Lock, VK_SCROLL},  {XKB_KEY_KP_Multiply, VK_MULTIPLY},
+      {XKB_KEY_KP_Add, VK_ADD},           {XKB_KEY_KP_Subtract, VK_SUBTRACT}, {XKB_KEY_KP_Decimal, VK_DECIMAL},
+      {XKB_KEY_KP_Divide, VK_DIVIDE},     {XKB_KEY_KP_Prior, VK_PRIOR},      {XKB_KEY_KP_Next, VK_NEXT},
       {XKB_KEY_KP_End, VK_END},           {XKB_KEY_KP_Home, VK_HOME},        {XKB_KEY_KP_Left, VK_LEFT},
       {XKB_KEY_KP_Up, VK_UP},             {XKB_KEY_KP_Right, VK_RIGHT},      {XKB_KEY_KP_Down, VK_DOWN},
-      {XKB_KEY_KP_Insert, VK_INSERT},     {XKB_KEY_KP_Delete, VK_DELETE},    {XKB_KEY_less, kVkOem102},
+      {XKB_KEY_KP_Insert, VK_INSERT},     {XKB_KEY_KP_Delete, VK_DELETE},    {XKB_KEY_less, VK_OEM_102},
   };
   return keys;
 }
 
 const std::unordered_map<uint32_t, uint16_t>& PunctuationKeys() {
   static const std::unordered_map<uint32_t, uint16_t> keys = {
-      {XKB_KEY_semicolon, kVkOemSemicolon}, {XKB_KEY_colon, kVkOemSemicolon},
-      {XKB_KEY_equal, kVkOemPlus},          {XKB_KEY_plus, kVkOemPlus},
-      {XKB_KEY_comma, kVkOemComma},
-      {XKB_KEY_minus, kVkOemMinus},         {XKB_KEY_underscore, kVkOemMinus},
-      {XKB_KEY_period, kVkOemPeriod},       {XKB_KEY_greater, kVkOemPeriod},
-      {XKB_KEY_slash, kVkOemSlash},         {XKB_KEY_question, kVkOemSlash},
-      {XKB_KEY_grave, kVkOemTilde},         {XKB_KEY_asciitilde, kVkOemTilde},
-      {XKB_KEY_bracketleft, kVkOemOpenBracket}, {XKB_KEY_braceleft, kVkOemOpenBracket},
-      {XKB_KEY_backslash, kVkOemBackslash}, {XKB_KEY_bar, kVkOemBackslash},
-      {XKB_KEY_bracketright, kVkOemCloseBracket}, {XKB_KEY_braceright, kVkOemCloseBracket},
-      {XKB_KEY_apostrophe, kVkOemQuote},    {XKB_KEY_quotedbl, kVkOemQuote},
+      {XKB_KEY_semicolon, VK_OEM_1}, {XKB_KEY_colon, VK_OEM_1},
+      {XKB_KEY_equal, VK_OEM_PLUS},          {XKB_KEY_plus, VK_OEM_PLUS},
+      {XKB_KEY_comma, VK_OEM_COMMA},
+      {XKB_KEY_minus, VK_OEM_MINUS},         {XKB_KEY_underscore, VK_OEM_MINUS},
+      {XKB_KEY_period, VK_OEM_PERIOD},       {XKB_KEY_greater, VK_OEM_PERIOD},
+      {XKB_KEY_slash, VK_OEM_2},         {XKB_KEY_question, VK_OEM_2},
+      {XKB_KEY_grave, VK_OEM_3},         {XKB_KEY_asciitilde, VK_OEM_3},
+      {XKB_KEY_bracketleft, VK_OEM_4}, {XKB_KEY_braceleft, VK_OEM_4},
+      {XKB_KEY_backslash, VK_OEM_5}, {XKB_KEY_bar, VK_OEM_5},
+      {XKB_KEY_bracketright, VK_OEM_6}, {XKB_KEY_braceright, VK_OEM_6},
+      {XKB_KEY_apostrophe, VK_OEM_7},    {XKB_KEY_quotedbl, VK_OEM_7},
   };
   return keys;
 }
@@ -81,7 +71,7 @@ const std::unordered_map<uint32_t, uint16_t>& UsPositions() {
 uint16_t VirtualKeyOfEvdev(uint32_t EvdevCode, uint32_t Keysym) {
   if (auto it = NamedKeys().find(Keysym); it != NamedKeys().end()) return it->second;
   if (Keysym >= XKB_KEY_F1 && Keysym <= XKB_KEY_F24) return uint16_t(VK_F1 + (Keysym - XKB_KEY_F1));
-  if (Keysym >= XKB_KEY_KP_0 && Keysym <= XKB_KEY_KP_9) return uint16_t(kVkNumpad0 + (Keysym - XKB_KEY_KP_0));
+  if (Keysym >= XKB_KEY_KP_0 && Keysym <= XKB_KEY_KP_9) return uint16_t(VK_NUMPAD0 + (Keysym - XKB_KEY_KP_0));
   if (Keysym >= XKB_KEY_a && Keysym <= XKB_KEY_z) return uint16_t('A' + (Keysym - XKB_KEY_a));
   if (Keysym >= XKB_KEY_A && Keysym <= XKB_KEY_Z) return uint16_t(Keysym);
   if (Keysym >= XKB_KEY_0 && Keysym <= XKB_KEY_9) return uint16_t(Keysym);
