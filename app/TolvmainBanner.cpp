@@ -35,6 +35,9 @@ void TfrmScreensaver::PrepareBanner() {
 }
 
 void TfrmScreensaver::PlaceBanner() {
+  // The banner crosses the scene's monitor only: it comes in at that monitor's right edge
+  // and goes out at its left, never over a neighbour.
+  spriteHelpdesk->SetClipArea(SceneArea);
   spriteHelpdesk->MoveTo(BannerWaitingX(), BannerWaitingY());
   // The rule area ends half a label above the banner's waiting place.
   RuleBottom = spriteHelpdesk->GetY() - 8 - (lblFont->Height() / 2);

@@ -2,6 +2,8 @@
 
 #include "toolkit/Spritbox.h"
 
+#include <optional>
+
 #include "platform/core/Properties.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Painter.h"
@@ -181,6 +183,7 @@ void TSpriteBox::Paint() {
     if (!sprite->Visible()) continue;
     // Each sprite finds the canvas as the box set it, whatever the one before left.
     TPainterSave save(painter);
+    if (!sprite->ClipArea().IsEmpty()) painter.IntersectClip(sprite->ClipArea().Offset(origin.Left, origin.Top));
     if (ThreeD_->Enabled()) {
       PaintProjected(*sprite, *canvas, origin);
     } else {
@@ -232,6 +235,12 @@ void TSpriteBox::ComposeSprites(TPainter& Painter, const TRect& Area) {
   for (int i = 0; i < count; ++i) {
     TVSprite* sprite = GetSprite(i);
     if (!sprite->Visible()) continue;
+    // Only a sprite held to a part of the box costs a save of the clip.
+    std::optional<TPainterSave> clipped;
+    if (!sprite->ClipArea().IsEmpty()) {
+      clipped.emplace(Painter);
+      Painter.IntersectClip(sprite->ClipArea());
+    }
     if (ThreeD_->Enabled()) {
       DrawProjected(*sprite, Painter.Canvas(), Area, origin);
     } else if (sprite->Intersects(Area)) {

@@ -48,8 +48,15 @@ class TVSprite : public TComponent {
   // (GetLeft, GetTop, GetLeft + GetWidth, GetTop + GetHeight); empty for a negative size.
   TRect GetBounds() const;
 
+  // The part of its sprite box, in the box's coordinates, outside which the sprite is not
+  // drawn: a scene laid out on one monitor of a box that spans several keeps its sprites
+  // off the others. Empty (the default) draws the sprite wherever it lies in the box.
+  const TRect& ClipArea() const { return ClipArea_; }
+  void SetClipArea(const TRect& Value) { ClipArea_ = Value; }
+
  private:
   bool Visible_ = false;
+  TRect ClipArea_;
   int16_t X_ = 0;
   int16_t Y_ = 0;
   int16_t Z_ = 0;

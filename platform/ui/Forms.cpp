@@ -200,6 +200,22 @@ void TForm::UpdateWindowParams() {
 
 void TForm::TextChanged() { UpdateWindowParams(); }
 
+namespace {
+
+// Where a centred form goes. Over several monitors the screen is their bounding rectangle, and
+// its middle may fall on a monitor's edge or on another monitor than the one the user looks
+// at: a form centred on the screen is centred on the primary monitor, and only one centred on
+// the desktop spans them all. A form has no owner form to centre over here, so those two
+// positions take the primary monitor too.
+TRect CentringArea(TPosition Position) {
+  const TRect desktop{0, 0, Screen.Width(), Screen.Height()};
+  if (Position == poDesktopCenter) return desktop;
+  const TRect primary = Screen.PrimaryArea();
+  return primary.IsEmpty() ? desktop : primary;
+}
+
+}  // namespace
+
 void TForm::SetVisible(bool Value) {
   if (IsLoading()) {
     Visible_ = Value;
@@ -212,7 +228,9 @@ void TForm::SetVisible(bool Value) {
   if (Value) {
     if (Position_ == poScreenCenter || Position_ == poDesktopCenter || Position_ == poMainFormCenter ||
         Position_ == poOwnerFormCenter) {
-      SetBounds((Screen.Width() - Width_) / 2, (Screen.Height() - Height_) / 2, Width_, Height_);
+      const TRect area = CentringArea(Position_);
+      SetBounds(area.Left + (area.Width() - Width_) / 2, area.Top + (area.Height() - Height_) / 2, Width_,
+                Height_);
     }
     // The window first, still hidden: what OnShow draws then goes straight into the window's
     // memory, and the form's own surface is not held beside it at full size.

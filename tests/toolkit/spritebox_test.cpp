@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -328,6 +329,33 @@ TEST_F(SpriteBoxTest, ABoxOnAPanelShowsItsBackgroundButNoSprites) {
   EXPECT_TRUE(RedrawOrder().empty());
   Box->BeginClip();
   EXPECT_FALSE(Box->ClipActive());
+}
+
+// A sprite held to a part of the box is cut off at its edges by a full paint and a redraw
+// alike, and the sprite drawn after it is not.
+TEST_F(SpriteBoxTest, ASpriteWithAClipAreaIsDrawnOnlyInsideIt) {
+  struct TCase {
+    const char* Name;
+    std::function<void()> Draw;
+  };
+  const TCase cases[] = {
+      {"paint",
+       [this] {
+         Form->Invalidate();
+         Application.ProcessMessages();
+       }},
+      {"redraw", [this] { Box->RedrawArea({0, 0, 80, 50}, 0); }},
+  };
+  TLoggingSprite* clipped = Logged("C", 1, 2, 2, Fill(6, 1, 'R'));
+  Logged("U", 0, 7, 2, {"B"});
+  clipped->SetClipArea({4, 0, 6, 50});
+  for (const TCase& c : cases) {
+    Form->Canvas().Brush().SetColor(clYellow);
+    Form->Canvas().FillRect(Form->ClientRect());
+    c.Draw();
+    EXPECT_EQ(Screen({1, 2, 9, 3}), (Rows{"gggRRgBg"})) << c.Name;
+    EXPECT_FALSE(Form->Canvas().HasClip()) << c.Name;
+  }
 }
 
 TEST_F(SpriteBoxTest, PaintDrawsEveryVisibleSpriteAtItsPlaceOnTheForm) {
