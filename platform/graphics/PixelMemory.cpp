@@ -1,9 +1,9 @@
 #include "platform/graphics/PixelMemory.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <new>
+
+#include "platform/graphics/PixelPages.h"
 
 namespace {
 
@@ -24,34 +24,20 @@ constexpr bool kMapLargeBuffers = true;
 
 bool Mapped(size_t Bytes) { return kMapLargeBuffers && Bytes >= kHugePage; }
 
-constexpr uintptr_t kPage = 4096;
-
 uintptr_t RoundUp(uintptr_t Value, uintptr_t Unit) { return (Value + Unit - 1) & ~(Unit - 1); }
 
 }  // namespace
 
 void* AllocatePixelMemory(size_t Bytes) {
   if (!Mapped(Bytes)) return ::operator new(Bytes);
-  const size_t size = RoundUp(Bytes, kPage);
-  // One huge page more than needed, so that an aligned start lies inside; the ends go back.
-  void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) throw std::bad_alloc();
-  const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-  const uintptr_t aligned = RoundUp(start, kHugePage);
-  if (aligned > start) munmap(raw, aligned - start);
-  const uintptr_t end = start + size + kHugePage;
-  if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
-  // Huge pages only over whole ones: a partly used last huge page would be resident in full.
-  // Only advice: where the kernel gives none, ordinary pages serve the same.
-  madvise(reinterpret_cast<void*>(aligned), Bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
-  return reinterpret_cast<void*>(aligned);
+  return MapPixelPages(RoundUp(Bytes, kPixelPage));
 }
 
 void ReleasePixelPages(void* Memory, size_t Bytes, size_t Offset, size_t End) noexcept {
   if (Memory == nullptr || !Mapped(Bytes)) return;
-  const uintptr_t start = RoundUp(reinterpret_cast<uintptr_t>(Memory) + Offset, kPage);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(Memory) + std::min(End, Bytes)) & ~(kPage - 1);
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+  const uintptr_t start = RoundUp(reinterpret_cast<uintptr_t>(Memory) + Offset, kPixelPage);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(Memory) + std::min(End, Bytes)) & ~(kPixelPage - 1);
+  if (end > start) DropPixelPages(reinterpret_cast<void*>(start), end - start);
 }
 
 void FreePixelMemory(void* Memory, size_t Bytes) noexcept {
@@ -60,5 +46,5 @@ void FreePixelMemory(void* Memory, size_t Bytes) noexcept {
     ::operator delete(Memory);
     return;
   }
-  munmap(Memory, RoundUp(Bytes, kPage));
+  UnmapPixelPages(Memory, RoundUp(Bytes, kPixelPage));
 }

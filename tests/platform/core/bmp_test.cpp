@@ -331,8 +331,12 @@ TEST(BmpFile, SavesLoadsAndReportsFileErrors) {
   image.Pixels.clear();
   EXPECT_THROW(SaveBmpFile(image, path.string()), EInvalidGraphic);
   EXPECT_FALSE(std::filesystem::exists(path));
-  // A folder opens for reading on this system; its size means nothing.
+  // Linux opens a folder for reading, and then its size means nothing; Windows opens none.
+#ifdef _WIN32
+  EXPECT_THROW(LoadBmpFile(folder.string()), EFOpenError);
+#else
   EXPECT_THROW(LoadBmpFile(folder.string()), EReadError);
+#endif
 }
 
 }  // namespace

@@ -101,9 +101,14 @@ TEST(StringList, LoadsAndDecodesATextFile) {
   EXPECT_EQ(list.Strings(1), "V\xC3\xA4lkommen");
 
   EXPECT_THROW(list.LoadFromFile(path.string()), EFOpenError);
-  // A folder opens but has no bytes; it must not be taken at its reported size.
+  // On Linux a folder opens but has no bytes; it must not be taken at its reported size.
+  // Windows opens no folder.
+#ifdef _WIN32
+  EXPECT_THROW(list.LoadFromFile(std::filesystem::temp_directory_path().string()), EFOpenError);
+#else
   list.LoadFromFile(std::filesystem::temp_directory_path().string());
   EXPECT_EQ(list.Count(), 0);
+#endif
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+# The Windows build (a cross build with cmake/toolchains/mingw-w64-x86_64.cmake). What it has
+# today: the platform core and the raster engine with their test suites. Test programs run
+# under Wine when it is installed.
+set(TOLVAN_WINDOWS_NOT_YET
+  "the text backend (GDI), PNG writing, platform/system, platform/ui, the backends, the toolkit, the saver and the tools")
+message(STATUS "Windows build: the platform core and the raster engine. Not built for Windows yet: ${TOLVAN_WINDOWS_NOT_YET}")
+
+set(TOLVAN_SDL OFF CACHE BOOL "" FORCE)
+set(TOLVAN_WAYLAND OFF CACHE BOOL "" FORCE)
+set(TOLVAN_BENCH OFF CACHE BOOL "" FORCE)
+
+if(TOLVAN_WINE)
+  find_program(TOLVAN_WINEBOOT NAMES wineboot REQUIRED)
+  find_program(TOLVAN_WINESERVER NAMES wineserver REQUIRED)
+  set(TOLVAN_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-run
+    @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+elseif(CMAKE_CROSSCOMPILING)
+  message(STATUS "Wine not found: the Windows test programs are built but not run")
+endif()
