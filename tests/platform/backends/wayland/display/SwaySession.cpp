@@ -129,11 +129,12 @@ std::vector<std::string> TSwaySession::Environment() const {
 }
 
 // setpriv runs the program in its own process, so that its pid and exit code are the
-// program's.
+// program's. It starts in nobody's home: the test's own folder may be one nobody cannot enter,
+// and a program that starts children there (a terminal's shell) fails.
 std::vector<std::string> TSwaySession::AsNobody(const std::vector<std::string>& argv,
                                                 const std::vector<std::string>& variables) const {
   std::vector<std::string> line{FindProgram("setpriv"), "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                                "/usr/bin/env", "-i"};
+                                "/usr/bin/env", "-i", "-C", Home_};
   for (const std::string& v : Environment()) line.push_back(v);
   line.insert(line.end(), variables.begin(), variables.end());
   line.insert(line.end(), argv.begin(), argv.end());
