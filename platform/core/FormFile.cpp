@@ -353,10 +353,15 @@ class TFormParser {
   TFormValue ParseBinary() {
     ++Pos_;
     std::vector<uint8_t> bytes;
+    // Pictures make these blocks up to megabytes long: at most one byte per two characters.
+    if (const size_t end = Text_.find('}', Pos_); end != std::string_view::npos) bytes.reserve((end - Pos_) / 2);
     int high = -1;
     while (true) {
       SkipBlanks();
       if (AtEnd()) Fail("Missing '}'");
+      // The lines of a block are long runs of digit pairs: decode those without the checks
+      // the general loop makes for each character.
+      if (high < 0 && DecodeHexPairs(bytes)) continue;
       char c = Text_[Pos_];
       if (c == '}') break;
       int d = HexDigit(c);
@@ -372,6 +377,19 @@ class TFormParser {
     if (high >= 0) Fail("Odd number of hexadecimal digits in binary data");
     ++Pos_;
     return TFormValue::MakeBinary(std::move(bytes));
+  }
+
+  // Gives whether it decoded any pair.
+  bool DecodeHexPairs(std::vector<uint8_t>& bytes) {
+    const size_t start = Pos_;
+    while (Pos_ + 1 < Text_.size()) {
+      const int high = HexDigit(Text_[Pos_]);
+      const int low = HexDigit(Text_[Pos_ + 1]);
+      if ((high | low) < 0) break;
+      bytes.push_back(uint8_t(high * 16 + low));
+      Pos_ += 2;
+    }
+    return Pos_ != start;
   }
 };
 

@@ -88,7 +88,7 @@ TEST(FormFile, AcceptsTheLooserSpellingsAndWritesThemCanonically) {
       "  Tag = $1F\r\n"
       "  Caption = 'don''t' + \r\n"
       "     #$41'B'\r\n"
-      "  Data = { 0a0B\r\n 0C }\r\n"
+      "  Data = { 0a0B\r\n 0C 0\r\n D }\r\n"
       "  Options = [ a,b ]\r\n"
       "  object TUnnamed\r\n"
       "  END\r\n"
@@ -99,7 +99,7 @@ TEST(FormFile, AcceptsTheLooserSpellingsAndWritesThemCanonically) {
             "  Tag = 31\n"
             "  Caption = 'don'#39'tAB'\n"
             "  Data = {\n"
-            "    0A0B0C}\n"
+            "    0A0B0C0D}\n"
             "  Options = [a, b]\n"
             "  object TUnnamed\n"
             "  end\n"
@@ -150,6 +150,8 @@ TEST(FormFile, ErrorsNameTheProblemAndItsLine) {
       {"object A: TA\n  Left = 1\n", "Line 3: Missing 'end' of TA"},
       {"object A: TA\n  Data = {\n  ABC}\nend\n", "Line 3: Odd number of hexadecimal digits"},
       {"object A: TA\n  Data = {0G}\nend\n", "Line 2: Invalid character 'G' in binary data"},
+      {"object A: TA\n  Data = {0A1G}\nend\n", "Line 2: Invalid character 'G' in binary data"},
+      {"object A: TA\n  Data = {\n  0A1B", "Line 3: Missing '}'"},
       {"object A: TA\n  Left = 12abc\nend\n", "Line 2: Invalid number"},
       {"object A: TA\n  Left = 99999999999999999999\nend\n", "Line 2: Integer out of range"},
       {"object A: TA\n  Left 1\nend\n", "Line 2: Expected '=' after Left"},
