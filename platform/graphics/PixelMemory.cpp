@@ -33,6 +33,8 @@ void* AllocatePixelMemory(size_t Bytes) {
   return MapPixelPages(RoundUp(Bytes, kPixelPage));
 }
 
+bool FreshPixelMemoryIsZero(size_t Bytes) noexcept { return Mapped(Bytes); }
+
 void ReleasePixelPages(void* Memory, size_t Bytes, size_t Offset, size_t End) noexcept {
   if (Memory == nullptr || !Mapped(Bytes)) return;
   const uintptr_t start = RoundUp(reinterpret_cast<uintptr_t>(Memory) + Offset, kPixelPage);

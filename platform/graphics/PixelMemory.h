@@ -17,6 +17,9 @@ void FreePixelMemory(void* Memory, size_t Bytes) noexcept;
 // For a buffer about to be freed whose contents move elsewhere bit by bit, so that the two
 // are not resident in full at once. Small buffers on the heap keep their pages.
 void ReleasePixelPages(void* Memory, size_t Bytes, size_t Offset, size_t End) noexcept;
+// Whether a fresh buffer of Bytes reads as zeros before anything is written to it (mapped
+// pages do), so that zeroing it would only touch pages the first drawing touches anyway.
+bool FreshPixelMemoryIsZero(size_t Bytes) noexcept;
 
 template <class T>
 struct TPixelAllocator {

@@ -81,8 +81,11 @@ void THeadlessBackend::SizeMemory(TWindow& Window) {
   const int32_t width = std::max(Window.Params.ClientBounds.Width(), 0);
   const int32_t height = std::max(Window.Params.ClientBounds.Height(), 0);
   if (width == Window.Pixels.Width() && height == Window.Pixels.Height() && !Window.Memory.empty()) return;
-  // Area gained is white, as a bitmap's is.
-  std::vector<uint32_t, TPixelAllocator<uint32_t>> memory(size_t(width) * size_t(height), PixelWhite);
+  // New window memory is black until the form paints it, as a new shared image on a display
+  // is. A screen-sized buffer comes as zeroed pages: filling it would cost as much again.
+  const size_t pixels = size_t(width) * size_t(height);
+  std::vector<uint32_t, TPixelAllocator<uint32_t>> memory(pixels);
+  if (!FreshPixelMemoryIsZero(pixels * sizeof(uint32_t))) std::fill(memory.begin(), memory.end(), 0u);
   const TBitmap::TLentPixels lent{memory.data(), width, height, width * 4};
   // The old memory is still there to copy from; the surface's pixels need no repaint.
   if (Window.Surface != nullptr) Window.Surface->LendPixels(lent, true);
