@@ -91,7 +91,7 @@ class TGdiLibrary {
     request.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
     const std::wstring face = Wide(FaceNameFor(name));
     std::copy_n(face.c_str(), std::min<size_t>(face.size(), LF_FACESIZE - 1), request.lfFaceName);
-    Measure(*entry);
+    Measure(*entry, name);
     return *Faces_.emplace(key, std::move(entry)).first->second;
   }
 
@@ -117,11 +117,11 @@ class TGdiLibrary {
   }
 
   // Reads what the face's sizes are worked out from, with the face at the interface size.
-  void Measure(TFaceEntry& entry) {
+  void Measure(TFaceEntry& entry, const std::string& name) {
     LOGFONTW request = entry.Request;
     request.lfHeight = -11;
     HFONT probe = CreateFontIndirectW(&request);
-    if (probe == nullptr) throw EFontError("No font can be found for the name asked for");
+    if (probe == nullptr) throw EFontError("No font can be found for \"" + name + "\"");
     HGDIOBJ previous = SelectObject(Dc_, probe);
     TEXTMETRICW metric{};
     GetTextMetricsW(Dc_, &metric);
