@@ -9,9 +9,16 @@ function(tolvan_warnings target)
 endfunction()
 
 # Adds a library of ours: sources globbed from the folder, warnings on, repository root as include root.
+# What differs between systems lives in files named ...Posix.cpp and ...Win32.cpp; the other
+# system's are left out.
 function(tolvan_library name)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "Posix\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "Win32\\.cpp$")
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${TOLVAN_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})

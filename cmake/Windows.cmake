@@ -2,7 +2,7 @@
 # today: the platform core and the raster engine with their test suites. Test programs run
 # under Wine when it is installed.
 set(TOLVAN_WINDOWS_NOT_YET
-  "the text backend (GDI), PNG writing, platform/ui, the backends, the toolkit, the saver and the tools")
+  "the text backend (GDI), PNG writing, platform/ui, the backends, the toolkit, the saver (but its rule-lines reader) and the tools")
 message(STATUS "Windows build: the platform core, the raster engine and the system services. Not built for Windows yet: ${TOLVAN_WINDOWS_NOT_YET}")
 
 set(TOLVAN_SDL OFF CACHE BOOL "" FORCE)
