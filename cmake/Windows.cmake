@@ -3,8 +3,8 @@
 # and the toolkit, with their test suites. Test programs run under Wine when it is installed.
 # PNG writing is Linux only.
 set(TOLVAN_WINDOWS_NOT_YET
-  "platform/system, the Win32 backend, the saver and the tools")
-message(STATUS "Windows build: the platform core, the raster engine, text, platform/ui, the headless backend and the toolkit. Not built for Windows yet: ${TOLVAN_WINDOWS_NOT_YET}")
+  "the Win32 backend, the saver (but its rule-lines reader) and the tools")
+message(STATUS "Windows build: the platform core, the raster engine, text (GDI), the system services, platform/ui, the headless backend and the toolkit. Not built for Windows yet: ${TOLVAN_WINDOWS_NOT_YET}")
 
 # windows.h without its min and max macros, which break std::min and std::max.
 add_compile_definitions(NOMINMAX)
