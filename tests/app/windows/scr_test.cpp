@@ -1,0 +1,184 @@
+// tolvan.scr started as Windows starts a screen saver, under Wine on the X display of
+// scripts/windows-test: the saver over the whole screen, a second start beside it, the
+// dialogs, and the preview in another program's window (preview_host).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/app/windows/ScreenCapture.h"
+
+namespace {
+
+constexpr DWORD kWindowLimitMs = 60000;
+constexpr DWORD kEndLimitMs = 30000;
+
+// The build's paths are the Unix ones; Wine shows the Unix root as drive Z:.
+std::string WindowsPath(std::string path) {
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  return path;
+}
+
+class TProcess {
+ public:
+  explicit TProcess(const std::string& commandLine) {
+    std::string line = commandLine;
+    // Its output goes to the test's, where a failure can be read.
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION info{};
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+      CloseHandle(info.hThread);
+      Process_ = info.hProcess;
+      Id_ = info.dwProcessId;
+    }
+  }
+  ~TProcess() {
+    if (Process_ == nullptr) return;
+    if (Running()) TerminateProcess(Process_, 1);
+    CloseHandle(Process_);
+  }
+  TProcess(const TProcess&) = delete;
+  TProcess& operator=(const TProcess&) = delete;
+
+  bool Started() const { return Process_ != nullptr; }
+  DWORD Id() const { return Id_; }
+  bool Running() const { return Process_ != nullptr && WaitForSingleObject(Process_, 0) == WAIT_TIMEOUT; }
+  // The exit code, once it ended within Ms milliseconds.
+  std::optional<DWORD> WaitForEnd(DWORD Ms) const {
+    if (Process_ == nullptr || WaitForSingleObject(Process_, Ms) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(Process_, &code);
+    return code;
+  }
+
+ private:
+  HANDLE Process_ = nullptr;
+  DWORD Id_ = 0;
+};
+
+std::string Scr() { return "\"" + WindowsPath(TOLVAN_SCR) + "\""; }
+
+// The visible top-level windows of a process.
+std::vector<HWND> WindowsOf(DWORD processId) {
+  struct TSearch {
+    DWORD Id;
+    std::vector<HWND> Found;
+  } search{processId, {}};
+  EnumWindows(
+      [](HWND hwnd, LPARAM lParam) -> BOOL {
+        auto* s = reinterpret_cast<TSearch*>(lParam);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == s->Id && IsWindowVisible(hwnd)) s->Found.push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+// The visible window of this title that the process shows, once it shows it.
+HWND WaitForWindow(const TProcess& process, const wchar_t* title) {
+  for (DWORD waited = 0; waited < kWindowLimitMs && process.Running(); waited += 100) {
+    for (HWND hwnd : WindowsOf(process.Id())) {
+      wchar_t text[256] = {};
+      GetWindowTextW(hwnd, text, 256);
+      if (std::wstring(text) == title) return hwnd;
+    }
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+// Two messages the window's thread must answer in turn: whatever was sent before them has
+// been through the program's own loop when the second returns.
+void RoundTrip(HWND hwnd) {
+  DWORD_PTR result = 0;
+  for (int i = 0; i < 2; ++i) SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+}
+
+class ScrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("TOLVAN_WINE_DISPLAY") == nullptr)
+      GTEST_SKIP() << "no X display for Wine: TOLVAN_WINE_DISPLAY is not set (scripts/windows-test sets it)";
+  }
+};
+
+TEST_F(ScrTest, SaverCoversTheScreenKeepsOthersOutAndEndsOnAKey) {
+  TProcess saver(Scr() + " /s");
+  ASSERT_TRUE(saver.Started());
+  HWND window = WaitForWindow(saver, L"Tolvan Hallbrook Screen Saver");
+  ASSERT_NE(window, nullptr) << "no saver window";
+  EXPECT_EQ(WindowsOf(saver.Id()).size(), 1u);
+  EXPECT_TRUE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  RECT bounds{};
+  GetWindowRect(window, &bounds);
+  const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                    GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                    GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  EXPECT_TRUE(EqualRect(&bounds, &screen)) << bounds.left << "," << bounds.top << " " << bounds.right << ","
+                                           << bounds.bottom;
+
+  // The scene: the marble everywhere but the titles, the logo and the rule lines.
+  double marble = 0;
+  for (int tries = 0; tries < 100 && marble <= 0.8; ++tries) {
+    marble = MarbleShare(CaptureScreen(screen));
+    if (marble <= 0.8) Sleep(100);
+  }
+  EXPECT_GT(marble, 0.8);
+
+  TProcess second(Scr() + " /S");
+  EXPECT_EQ(second.WaitForEnd(kEndLimitMs), std::optional<DWORD>(0)) << "a second saver did not end at once";
+
+  // Closing is refused, the system's own screen saver is not started over it.
+  SendMessageTimeoutW(window, WM_SYSCOMMAND, SC_CLOSE, 0, SMTO_NORMAL, 10000, nullptr);
+  SendMessageTimeoutW(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0, SMTO_NORMAL, 10000, nullptr);
+  RoundTrip(window);
+  EXPECT_TRUE(saver.Running());
+  EXPECT_TRUE(IsWindowVisible(window));
+
+  PostMessageW(window, WM_KEYDOWN, VK_SPACE, 0x00390001);
+  EXPECT_EQ(saver.WaitForEnd(kEndLimitMs), std::optional<DWORD>(0)) << "the saver did not end on a key";
+}
+
+TEST_F(ScrTest, DialogModesShowTheirDialog) {
+  struct Case {
+    const char* Arguments;
+    const wchar_t* Title;
+  };
+  const Case cases[] = {
+      {"/c:1234", L"About"},
+      {"", L"About"},
+      {"/a 1234", L"Change Password"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Arguments);
+    TProcess dialog(Scr() + " " + c.Arguments);
+    ASSERT_TRUE(dialog.Started());
+    HWND window = WaitForWindow(dialog, c.Title);
+    ASSERT_NE(window, nullptr) << "no dialog";
+    EXPECT_TRUE(GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION);
+    // A saver started beside a dialog ends at once.
+    TProcess saver(Scr() + " /s");
+    EXPECT_EQ(saver.WaitForEnd(kEndLimitMs), std::optional<DWORD>(0));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(dialog.WaitForEnd(kEndLimitMs), std::optional<DWORD>(0));
+  }
+}
+
+TEST_F(ScrTest, PreviewDrawsIntoTheGivenWindowAndEndsWithIt) {
+  TProcess host("\"" + WindowsPath(PREVIEW_HOST) + "\" " + Scr());
+  ASSERT_TRUE(host.Started());
+  EXPECT_EQ(host.WaitForEnd(2 * kWindowLimitMs), std::optional<DWORD>(0)) << "preview_host failed (see its output)";
+}
+
+}  // namespace
