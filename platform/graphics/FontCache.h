@@ -3,12 +3,12 @@
 // Internal to the graphics layer.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 class TFont;
-struct hb_font_t;
 
 // One glyph as a two-level bitmap: Bits holds Width x Rows bytes, 1 where ink is.
 struct TGlyph {
@@ -20,7 +20,10 @@ struct TGlyph {
   std::vector<uint8_t> Bits;
 };
 
+// A face as the system's text renderer loaded it, and what the renderer keeps for it at one
+// size (its shaping font, its system font handle): each renderer defines its own.
 struct TFaceEntry;
+struct TSizeEntry;
 
 // A face at one pixel size, with the cell metrics text layout uses.
 class TSizedFont {
@@ -39,8 +42,11 @@ class TSizedFont {
   // The same size in the installed face that fontconfig ranks first for this font among
   // those having the character; null when no face has it.
   TSizedFont* FallbackFor(char32_t character);
-  // The shaping engine's view of this face at this size.
-  hb_font_t* Shaper();
+  // Makes this the size the face renders at: the renderer holds one size per face at a time.
+  void Select() const;
+
+  TFaceEntry& Face() const { return Face_; }
+  TSizeEntry& Size() const { return *Size_; }
 
   int32_t Height = 0;   // the cell
   int32_t Ascent = 0;   // cell top to baseline
@@ -50,11 +56,10 @@ class TSizedFont {
   int32_t LineThickness = 1;
 
  private:
-  void Select();
   TFaceEntry& Face_;
   int32_t Em_;
   std::unordered_map<uint32_t, TGlyph> Glyphs_;
-  hb_font_t* Shaper_ = nullptr;
+  std::unique_ptr<TSizeEntry> Size_;
 };
 
 // The sized face for a font's name, style and height. Raises EFontError when no font at all

@@ -5,6 +5,8 @@
 // Characters the face lacks are drawn from the installed face fontconfig ranks next that has
 // them; a line in a right-to-left script reads from the right, and scripts whose letters join
 // are shaped. The line's height and baseline stay the font's own face's.
+// On Windows GDI finds the fonts by name ("System" is the interface font, MS Sans Serif) and
+// lines are Latin text left to right in the font's own face.
 
 #include <cstdint>
 #include <string>

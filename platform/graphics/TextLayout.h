@@ -2,7 +2,8 @@
 // One line of text laid out for measuring and drawing: characters the font's face lacks come
 // from an installed face that has them, mixed directions are put in order by the Unicode
 // bidirectional algorithm, and runs that need it are shaped (joined, ligated, marks placed).
-// Internal to the graphics layer.
+// Where no shaping engine is built (Windows, for now) the line is the font's own glyphs left to
+// right, and the runs below are not used. Internal to the graphics layer.
 
 #include <cstddef>
 #include <cstdint>

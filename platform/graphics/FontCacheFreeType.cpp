@@ -1,3 +1,5 @@
+// Fonts through fontconfig and FreeType.
+
 #include "platform/graphics/FontCache.h"
 
 #include <fontconfig/fontconfig.h>
@@ -12,6 +14,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/graphics/FaceMetrics.h"
+#include "platform/graphics/FontShaping.h"
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/graphics/Text.h"
 
@@ -36,6 +40,16 @@ struct TFaceEntry {
   std::unique_ptr<FcFontSet, TFontSetFree> Fallbacks;
   std::unordered_map<char32_t, TFaceEntry*> FallbackChoice;
   std::map<int32_t, std::unique_ptr<TSizedFont>> Sizes;
+};
+
+struct TSizeEntry {
+  hb_font_t* Shaper = nullptr;
+  TSizeEntry() = default;
+  TSizeEntry(const TSizeEntry&) = delete;
+  TSizeEntry& operator=(const TSizeEntry&) = delete;
+  ~TSizeEntry() {
+    if (Shaper != nullptr) hb_font_destroy(Shaper);
+  }
 };
 
 namespace {
@@ -187,48 +201,40 @@ TFontLibrary& Library() {
   return library;
 }
 
-int32_t Ceil(double v) { return int32_t(std::ceil(v - 1e-9)); }
 int32_t Round(double v) { return int32_t(std::lround(v)); }
 
-// The em size for a font height: negative heights are the character height itself;
-// positive ones are the whole cell, so the em is scaled down by the face's cell ratio.
-int32_t EmFor(const TFont& font, FT_Face face) {
-  int32_t height = font.Height();
-  if (height == 0) height = -11;
-  if (height < 0) return std::min(-height, 4096);
+// The face's design metrics as the cell is worked out from them: its Windows ascent and
+// descent where it has them, and the line gap FreeType reports.
+TFaceUnits UnitsOf(FT_Face face) {
   const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-  const double cellUnits = os2 ? double(os2->usWinAscent) + os2->usWinDescent
-                               : double(face->ascender) - face->descender;
-  const double em = double(height) * face->units_per_EM / std::max(cellUnits, 1.0);
-  return std::clamp(Round(em), 1, 4096);
+  TFaceUnits units;
+  units.UnitsPerEm = face->units_per_EM;
+  units.Ascent = os2 ? os2->usWinAscent : face->ascender;
+  units.Descent = os2 ? os2->usWinDescent : -face->descender;
+  units.LineGap = std::max(0.0, double(face->height) - (double(face->ascender) - face->descender));
+  return units;
 }
 
 }  // namespace
 
-TSizedFont::TSizedFont(TFaceEntry& face, int32_t emPixels) : Face_(face), Em_(emPixels) {
+TSizedFont::TSizedFont(TFaceEntry& face, int32_t emPixels)
+    : Face_(face), Em_(emPixels), Size_(std::make_unique<TSizeEntry>()) {
   FT_Face f = face.Loaded->Face;
   const double scale = double(emPixels) / f->units_per_EM;
   const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
-  const double ascent = os2 ? os2->usWinAscent : f->ascender;
-  const double descent = os2 ? os2->usWinDescent : -f->descender;
-  const double lineGap = std::max(0.0, double(f->height) - (double(f->ascender) - f->descender));
-  // The cell is what the classic renderer reported, the rounded-up extent of the face, plus
-  // its line gap: with it, labels come out at the heights the screen layout was drawn for.
-  Ascent = Ceil(ascent * scale);
-  Height = Ceil((ascent + descent) * scale) + Round(lineGap * scale);
-  Height = std::max(Height, Ascent);
-  Descent = Height - Ascent;
+  const TCellMetrics cell = CellFor(UnitsOf(f), emPixels);
+  Height = cell.Height;
+  Ascent = cell.Ascent;
+  Descent = cell.Descent;
   UnderlineOffset = std::max(1, Round(-f->underline_position * scale));
   LineThickness = std::max(1, Round(f->underline_thickness * scale));
   AveCharWidth = os2 && os2->xAvgCharWidth > 0 ? Round(os2->xAvgCharWidth * scale)
                                                : std::max(1, emPixels / 2);
 }
 
-TSizedFont::~TSizedFont() {
-  if (Shaper_ != nullptr) hb_font_destroy(Shaper_);
-}
+TSizedFont::~TSizedFont() = default;
 
-void TSizedFont::Select() {
+void TSizedFont::Select() const {
   TLoadedFace& loaded = *Face_.Loaded;
   if (loaded.SelectedEm == Em_) return;
   FT_Set_Pixel_Sizes(loaded.Face, 0, FT_UInt(Em_));
@@ -280,51 +286,23 @@ TSizedFont* TSizedFont::FallbackFor(char32_t character) {
   return sized.get();
 }
 
-hb_font_t* TSizedFont::Shaper() {
+hb_font_t* ShaperOf(TSizedFont& font) {
   // The shaping font reads the FreeType face at its selected size, so that size is selected
   // before every use, not only when it is made.
-  Select();
-  if (Shaper_ == nullptr) {
-    Shaper_ = hb_ft_font_create(Face_.Loaded->Face, nullptr);
-    hb_ft_font_set_load_flags(Shaper_, kGlyphLoad);
+  font.Select();
+  hb_font_t*& shaper = font.Size().Shaper;
+  if (shaper == nullptr) {
+    shaper = hb_ft_font_create(font.Face().Loaded->Face, nullptr);
+    hb_ft_font_set_load_flags(shaper, kGlyphLoad);
   }
-  return Shaper_;
+  return shaper;
 }
 
 TSizedFont& FindSizedFont(const TFont& font) {
   TFaceEntry& face =
       Library().Face(font.Name(), font.HasStyle(fsBold), font.HasStyle(fsItalic));
-  const int32_t em = EmFor(font, face.Loaded->Face);
+  const int32_t em = EmForHeight(font.Height(), UnitsOf(face.Loaded->Face));
   auto& sized = face.Sizes[em];
   if (!sized) sized = std::make_unique<TSizedFont>(face, em);
   return *sized;
-}
-
-std::u32string DecodeUtf8(const std::string& text, std::vector<size_t>* starts) {
-  std::u32string out;
-  out.reserve(text.size());
-  if (starts != nullptr) starts->clear();
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t n = text.size();
-  for (size_t i = 0; i < n;) {
-    const unsigned char b = s[i];
-    size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    char32_t cp = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-    bool ok = length != 0 && i + length <= n;
-    for (size_t k = 1; ok && k < length; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (s[i + k] & 0x3F);
-    }
-    static constexpr char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ok && (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    if (starts != nullptr) starts->push_back(i);
-    if (!ok) {
-      out.push_back(b);
-      ++i;
-    } else {
-      out.push_back(cp);
-      i += length;
-    }
-  }
-  return out;
 }

@@ -7,6 +7,8 @@
 #include <climits>
 #include <memory>
 
+#include "platform/graphics/FontShaping.h"
+
 namespace {
 
 hb_unicode_funcs_t* Unicode() { return hb_unicode_funcs_get_default(); }
@@ -159,7 +161,7 @@ int64_t TLineLayout::Shape(const TRun& run, int64_t penX, const TGlyphVisitor* v
   hb_buffer_set_direction(buffer.get(), (run.Level & 1) != 0 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   if (run.Script != 0) hb_buffer_set_script(buffer.get(), hb_script_t(run.Script));
   hb_buffer_guess_segment_properties(buffer.get());
-  hb_shape(run.Font->Shaper(), buffer.get(), nullptr, 0);
+  hb_shape(ShaperOf(*run.Font), buffer.get(), nullptr, 0);
   unsigned count = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
