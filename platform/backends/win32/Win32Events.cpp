@@ -87,6 +87,10 @@ intptr_t TWin32Backend::HandleMessage(HWND__* Hwnd, uint32_t Msg, uintptr_t WPar
     case WM_SETFOCUS:
       MoveFocus(handle);
       return 0;
+    case WM_KILLFOCUS:
+      // The keyboard went to another program.
+      if (Focus_ == handle && HandleOf(reinterpret_cast<HWND>(WParam)) == 0) MoveFocus(0);
+      return 0;
     case WM_CLOSE: {
       // The window layer decides; the saver refuses.
       TInputEvent close;
