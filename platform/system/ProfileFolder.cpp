@@ -1,61 +1,18 @@
 #include "platform/system/ProfileFolder.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-
-namespace {
-
-std::string EnvironmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::string(value) : std::string();
-}
-
-std::string HomeFolder() {
-  std::string home = EnvironmentValue("HOME");
-  if (!home.empty()) return home;
-  // Daemons that start the saver sometimes run with a bare environment.
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-  return {};
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-}  // namespace
-
-std::string ProfileFolder() {
-  std::string own = EnvironmentValue("TOLVAN_CONFIG_DIR");
-  if (!own.empty()) return own;
-  std::string configHome = EnvironmentValue("XDG_CONFIG_HOME");
-  if (configHome.empty() || configHome.front() != '/') {
-    std::string home = HomeFolder();
-    if (home.empty()) return {};
-    configHome = home + "/.config";
-  }
-  return configHome + "/tolvan-saver";
-}
-
 TProfilePath ResolveProfilePath(const std::string& fileName) {
-  if (fileName.find('/') != std::string::npos) return {fileName, false};
+  if (fileName.find_first_of(kPathSeparators) != std::string::npos) return {fileName, false};
   if (fileName.empty()) return {};
   std::string folder = ProfileFolder();
   if (folder.empty()) return {};
-  return {folder + "/" + fileName, true};
+  return {folder + kPathSeparators[0] + fileName, true};
 }
 
-bool MakeFolderPrivate(const std::string& folder) {
-  if (folder.empty()) return false;
-  if (IsFolder(folder)) return true;
-  std::string::size_type slash = folder.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolderPrivate(folder.substr(0, slash)))
-    return false;
-  if (mkdir(folder.c_str(), 0700) != 0) return errno == EEXIST && IsFolder(folder);
-  // The umask may have taken bits we need; the settings are nobody else's business either way.
-  return chmod(folder.c_str(), 0700) == 0;
+std::string FolderOfPath(const std::string& path) {
+  std::string::size_type separator = path.find_last_of(kPathSeparators);
+  if (separator == std::string::npos) return ".";
+  // "/x" and "C:\x" lie in the root, which keeps its separator ("C:" alone would be the
+  // drive's current folder).
+  bool inRoot = separator == 0 || (separator == 2 && path[1] == ':');
+  return path.substr(0, inRoot ? separator + 1 : separator);
 }

@@ -3,12 +3,9 @@
 #include <optional>
 
 #include "platform/core/Exceptions.h"
-#include "platform/system/ProfileFolder.h"
-#include "platform/system/SettingsFile.h"
+#include "platform/system/RegistryStore.h"
 
 namespace {
-
-constexpr const char* kRootName = "HKEY_CURRENT_USER";
 
 ERegistryException GetDataFailed(const std::string& name) {
   return ERegistryException("Failed to get data for '" + name + "'");
@@ -39,48 +36,30 @@ std::string JoinKeyParts(const std::string& first, const std::string& second) {
 
 TRegistry::TRegistry(HKEY rootKey) {
   if (rootKey != HKEY_CURRENT_USER) throw ERegistryException("Only HKEY_CURRENT_USER is supported");
-  TProfilePath resolved = ResolveProfilePath(kRegistryFileName);
-  Path_ = std::move(resolved.Path);
-  InProfileFolder_ = resolved.InProfileFolder;
-}
-
-std::string TRegistry::FullPath(const std::string& relative) const {
-  return relative.empty() ? std::string(kRootName) : kRootName + ("\\" + relative);
-}
-
-TRegistryDocument TRegistry::ReadDocument() const {
-  return TRegistryDocument(ReadSettingsFile(Path_).Text);
 }
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   bool fromRoot = !key.empty() && key.front() == '\\';
   std::string relative = JoinKeyParts(fromRoot ? std::string() : CurrentPath_, key);
-  std::string path = FullPath(relative);
-  bool exists = relative.empty() || ReadDocument().KeyExists(path);
-  if (!exists && canCreate)
-    exists = UpdateSettingsFile(Path_, InProfileFolder_, [&](std::string& text) {
-      TRegistryDocument document(text);
-      if (!document.AddKey(path)) return false;
-      text = document.Text();
-      return true;
-    });
+  bool exists = relative.empty() || RegistryKeyExists(relative);
+  if (!exists && canCreate) exists = CreateRegistryKey(relative);
   if (exists) CurrentPath_ = relative;
   return exists;
 }
 
 bool TRegistry::ValueExists(const std::string& name) const {
-  return ReadDocument().Find(FullPath(CurrentPath_), name).has_value();
+  return FindRegistryValue(CurrentPath_, name).has_value();
 }
 
 std::int32_t TRegistry::ReadInteger(const std::string& name) const {
-  std::optional<TRegValue> value = ReadDocument().Find(FullPath(CurrentPath_), name);
+  std::optional<TRegValue> value = FindRegistryValue(CurrentPath_, name);
   if (!value) throw GetDataFailed(name);
   if (value->Type != TRegDataType::Dword) throw InvalidDataType(name);
   return static_cast<std::int32_t>(value->Dword);
 }
 
 std::string TRegistry::ReadString(const std::string& name) const {
-  std::optional<TRegValue> value = ReadDocument().Find(FullPath(CurrentPath_), name);
+  std::optional<TRegValue> value = FindRegistryValue(CurrentPath_, name);
   if (!value) return {};
   if (value->Type != TRegDataType::String) throw InvalidDataType(name);
   return value->Text;
@@ -95,12 +74,5 @@ void TRegistry::WriteString(const std::string& name, const std::string& value) {
 }
 
 void TRegistry::WriteValue(const std::string& name, const TRegValue& value) {
-  std::string path = FullPath(CurrentPath_);
-  bool written = UpdateSettingsFile(Path_, InProfileFolder_, [&](std::string& text) {
-    TRegistryDocument document(text);
-    if (!document.Set(path, name, value)) return false;
-    text = document.Text();
-    return true;
-  });
-  if (!written) throw SetDataFailed(name);
+  if (!StoreRegistryValue(CurrentPath_, name, value)) throw SetDataFailed(name);
 }

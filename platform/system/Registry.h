@@ -1,7 +1,8 @@
 #pragma once
-// The registry class over a registry file in the profile folder. Only the current user's root
-// exists. Values keep their type: a dword 0, a string "0", a missing value and a missing key
-// are four different answers. The file is read afresh on every call.
+// The registry class. Only the current user's root exists: on Linux it is a registry file in
+// the profile folder, read afresh on every call; on Windows it is the system's registry.
+// Values keep their type: a dword 0, a string "0", a missing value and a missing key are four
+// different answers.
 
 #include <cstdint>
 #include <string>
@@ -11,7 +12,7 @@
 using HKEY = std::uint32_t;
 inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
 
-// The file that holds HKEY_CURRENT_USER, a bare name resolved like every profile file.
+// The file that holds HKEY_CURRENT_USER on Linux, a bare name resolved like every profile file.
 inline constexpr const char* kRegistryFileName = "registry.reg";
 
 class TRegistry {
@@ -25,8 +26,8 @@ class TRegistry {
   const std::string& CurrentPath() const { return CurrentPath_; }
 
   // A key starting with '\' is taken from the root, any other from the open key. Without
-  // canCreate a missing key gives false; with it the key is made in the file, and false means
-  // the file could not be written. The open key changes only on success.
+  // canCreate a missing key gives false; with it the key is made, and false means it could
+  // not be. The open key changes only on success.
   bool OpenKey(const std::string& key, bool canCreate);
   void CloseKey() { CurrentPath_.clear(); }
 
@@ -36,17 +37,14 @@ class TRegistry {
   std::int32_t ReadInteger(const std::string& name) const;
   // A missing value reads as "", as the classic class does; another type raises as above.
   std::string ReadString(const std::string& name) const;
-  // Raise ERegistryException "Failed to set data for 'X'" when the file cannot be written or
-  // the name or text holds a line break or NUL.
+  // Raise ERegistryException "Failed to set data for 'X'" when the value cannot be stored:
+  // the file or key cannot be written, or the name or text holds a NUL (or, in the file on
+  // Linux, a line break).
   void WriteInteger(const std::string& name, std::int32_t value);
   void WriteString(const std::string& name, const std::string& value);
 
  private:
-  std::string FullPath(const std::string& relative) const;
-  TRegistryDocument ReadDocument() const;
   void WriteValue(const std::string& name, const TRegValue& value);
 
-  std::string Path_;
-  bool InProfileFolder_;
   std::string CurrentPath_;
 };

@@ -14,7 +14,8 @@ inline constexpr std::size_t kMaxSettingsFileSize = 1u << 20;
 enum class TSettingsFileState {
   Missing,   // nothing there: reads as empty, a write creates it
   Readable,  // a regular file of at most kMaxSettingsFileSize bytes
-  Unusable,  // a folder, FIFO, device, unreadable or oversized file: reads as empty, never replaced
+  Unusable,  // a folder, FIFO, device, unreadable or oversized file, or a path the system
+             // cannot name: reads as empty, never replaced
 };
 
 struct TSettingsFileText {
@@ -24,13 +25,15 @@ struct TSettingsFileText {
 
 TSettingsFileText ReadSettingsFile(const std::string& path);
 
-// Writes text to a temporary file in the target's folder with mode 0600, syncs it and renames
-// it over path (over the target of a symbolic link, so a linked settings file stays linked).
-// False on any failure; the old file is then untouched and no temporary file is left.
+// Writes text to a temporary file in the target's folder that only the current user may
+// open (mode 0600 on Linux; on Windows a protected access list with the user alone), flushes
+// it to the disk and renames it over path. On Linux a symbolic link is followed, so a linked
+// settings file stays linked. False on any failure; the old file is then untouched and no
+// temporary file is left.
 bool ReplaceSettingsFile(const std::string& path, const std::string& text);
 
 // Read, edit in memory, replace: the one way our settings files change. The folder of a file
-// in the profile folder is made first (mode 0700). An unusable existing file is never
+// in the profile folder is made first (MakeFolderPrivate). An unusable existing file is never
 // replaced: it may be someone's data that only we cannot read. False when anything fails,
 // edit included; the file is then as it was.
 bool UpdateSettingsFile(const std::string& path, bool makeFolder,

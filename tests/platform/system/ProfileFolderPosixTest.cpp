@@ -1,5 +1,7 @@
 #include "platform/system/ProfileFolder.h"
 
+#include <sys/stat.h>
+
 #include "platform/system/IniFiles.h"
 #include "tests/platform/system/SettingsTestSupport.h"
 
