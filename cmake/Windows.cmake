@@ -2,7 +2,7 @@
 # today: the platform core, the raster engine and text (GDI) with their test suites. Test
 # programs run under Wine when it is installed. PNG writing is Linux only.
 set(TOLVAN_WINDOWS_NOT_YET
-  "platform/ui, the backends, the toolkit, the saver and the tools")
+  "platform/ui, the headless backend, the toolkit, the saver and the tools")
 message(STATUS "Windows build: the platform core, the raster engine, text and the system services. Not built for Windows yet: ${TOLVAN_WINDOWS_NOT_YET}")
 
 # windows.h without its min and max macros, which break std::min and std::max.

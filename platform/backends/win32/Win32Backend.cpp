@@ -1,8 +1,8 @@
 #include "platform/backends/win32/Win32Backend.h"
 
-#include "platform/backends/win32/Win32Text.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/system/WideText.h"
 #include "platform/backends/win32/WindowsApi.h"
 
 TWin32Backend::TWin32Backend() {
@@ -92,7 +92,8 @@ HWND__* TWin32Backend::NativeWindow(TWindowHandle Window) const {
 // system's own search finds every other program's top-level window.
 TWindowHandle TWin32Backend::FindWindow(const std::string& Title) {
   if (TWindowHandle found = Titles_.Find(Title)) return found;
-  HWND other = ::FindWindowW(nullptr, Widen(Title).c_str());
+  std::optional<std::wstring> wide = WideFromUtf8(Title);
+  HWND other = wide ? ::FindWindowW(nullptr, wide->c_str()) : nullptr;
   if (other == nullptr) return 0;
   TWindowHandle mine = HandleOf(other);
   return mine != 0 ? mine : kOtherProcessWindow;
@@ -146,7 +147,8 @@ void TWin32Backend::SetInputGrab(TWindowHandle Window) {
 std::optional<int> TWin32Backend::SystemMessageBox(const std::string& Text, const std::string& Caption,
                                                    uint32_t Flags) {
   HWND owner = NativeWindow(Focus_);
-  int answer = ::MessageBoxW(owner, Widen(Text).c_str(), Widen(Caption).c_str(),
+  int answer = ::MessageBoxW(owner, WideFromUtf8(Text).value_or(L"").c_str(),
+                             WideFromUtf8(Caption).value_or(L"").c_str(),
                              UINT(Flags) | MB_TOPMOST | MB_SETFOREGROUND);
   // Keys typed into the box are the box's: none of them reaches the window below.
   DiscardQueuedKeys();

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "platform/backends/win32/Win32Backend.h"
-#include "platform/backends/win32/Win32Text.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/system/WideText.h"
 #include "platform/backends/win32/WindowsApi.h"
 #include "platform/backends/win32/Win32WindowClass.h"
 
@@ -56,11 +56,11 @@ HWND__* TWin32Backend::MakeNativeWindow(const TWindowParams& Params, HWND__* Par
   if (Parent != nullptr) {
     // Drawn into, never typed into: a disabled child passes the mouse on to its parent.
     TScreenSize size = HostSize();
-    hwnd = CreateWindowExW(0, Win32WindowClass(), Widen(Params.Title).c_str(),
+    hwnd = CreateWindowExW(0, Win32WindowClass(), WideFromUtf8(Params.Title).value_or(L"").c_str(),
                            WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0, std::max(1, size.Width),
                            std::max(1, size.Height), Parent, nullptr, GetModuleHandleW(nullptr), this);
   } else {
-    hwnd = CreateWindowExW(ExStyleOf(Params), Win32WindowClass(), Widen(Params.Title).c_str(),
+    hwnd = CreateWindowExW(ExStyleOf(Params), Win32WindowClass(), WideFromUtf8(Params.Title).value_or(L"").c_str(),
                            StyleOf(Params.Border), 0, 0, 1, 1, nullptr, nullptr,
                            GetModuleHandleW(nullptr), this);
   }
@@ -102,7 +102,7 @@ void TWin32Backend::UpdateWindow(TWindowHandle Window, const TWindowParams& Para
   // The host's title, place, size and visibility are its owner's.
   if (window->Hosted || window->Hwnd == nullptr) return;
   HWND hwnd = window->Hwnd;
-  if (Params.Title != old.Title) SetWindowTextW(hwnd, Widen(Params.Title).c_str());
+  if (Params.Title != old.Title) SetWindowTextW(hwnd, WideFromUtf8(Params.Title).value_or(L"").c_str());
   if (Params.Border != old.Border) {
     SetWindowLongPtrW(hwnd, GWL_STYLE, LONG_PTR(StyleOf(Params.Border) | (old.Visible ? WS_VISIBLE : 0)));
     SetWindowLongPtrW(hwnd, GWL_EXSTYLE, LONG_PTR(ExStyleOf(Params)));

@@ -67,6 +67,8 @@ class Win32BackendTest : public ::testing::Test {
     return color;
   }
 
+  // Before the backend, so that it outlives the windows it is lent to.
+  TBitmap surface_;
   std::unique_ptr<TWin32Backend> backend_;
 };
 
@@ -106,14 +108,13 @@ TEST_F(Win32BackendTest, DialogHasACaptionAndItsClientAreaWhereAsked) {
 TEST_F(Win32BackendTest, PresentShowsOnlyTheDamagedRectangles) {
   TWindowHandle window = MakeWindow({50, 50, 250, 200}, TWindowBorder::None, "Present", true);
   HWND hwnd = backend_->NativeWindow(window);
-  TBitmap surface;
-  backend_->AttachSurface(window, surface);
-  ASSERT_EQ(surface.Width(), 200);
-  ASSERT_EQ(surface.Height(), 150);
-  Fill(surface, 0x000000);
+  backend_->AttachSurface(window, surface_);
+  ASSERT_EQ(surface_.Width(), 200);
+  ASSERT_EQ(surface_.Height(), 150);
+  Fill(surface_, 0x000000);
   backend_->Present(window, TRect{0, 0, 200, 150});
   Drain();
-  Fill(surface, 0xC02010);
+  Fill(surface_, 0xC02010);
   backend_->Present(window, TRect{10, 20, 60, 50});
   EXPECT_EQ(PixelOf(hwnd, 10, 20), Bgr(0xC02010));
   EXPECT_EQ(PixelOf(hwnd, 59, 49), Bgr(0xC02010));
@@ -125,28 +126,26 @@ TEST_F(Win32BackendTest, PresentShowsOnlyTheDamagedRectangles) {
 TEST_F(Win32BackendTest, PaintRestoresFromTheWindowsMemory) {
   TWindowHandle window = MakeWindow({50, 50, 250, 200}, TWindowBorder::None, "Paint", true);
   HWND hwnd = backend_->NativeWindow(window);
-  TBitmap surface;
-  backend_->AttachSurface(window, surface);
-  Fill(surface, 0x10A040);
+  backend_->AttachSurface(window, surface_);
+  Fill(surface_, 0x10A040);
   RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_EQ(PixelOf(hwnd, 120, 70), Bgr(0x10A040));
 }
 
 TEST_F(Win32BackendTest, ResizeLendsNewMemoryAndAsksForARepaint) {
   TWindowHandle window = MakeWindow({0, 0, 100, 100}, TWindowBorder::Dialog, "Resize");
-  TBitmap surface;
-  backend_->AttachSurface(window, surface);
-  Fill(surface, 0x123456);
+  backend_->AttachSurface(window, surface_);
+  Fill(surface_, 0x123456);
   Drain();
   TWindowParams params;
   params.ClientBounds = {0, 0, 300, 120};
   params.Title = "Resize";
   params.Visible = true;
   backend_->UpdateWindow(window, params);
-  EXPECT_EQ(surface.Width(), 300);
-  EXPECT_EQ(surface.Height(), 120);
+  EXPECT_EQ(surface_.Width(), 300);
+  EXPECT_EQ(surface_.Height(), 120);
   // The old pixels are kept where they fit.
-  EXPECT_EQ(reinterpret_cast<const uint32_t*>(surface.ScanLine(99))[99], 0x123456u);
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(surface_.ScanLine(99))[99], 0x123456u);
   std::vector<TInputEvent> exposes = DrainKind(TInputKind::Expose);
   ASSERT_EQ(exposes.size(), 1u);
   EXPECT_EQ(exposes[0].Window, window);
@@ -287,9 +286,8 @@ TEST_F(Win32BackendTest, DrawsIntoAHostWindowUntilItIsDestroyed) {
   TWindowHandle window = MakeWindow({0, 0, 160, 120}, TWindowBorder::None, "Saver", true);
   HWND child = backend_->NativeWindow(window);
   EXPECT_EQ(GetParent(child), host);
-  TBitmap surface;
-  backend_->AttachSurface(window, surface);
-  Fill(surface, 0x3366CC);
+  backend_->AttachSurface(window, surface_);
+  Fill(surface_, 0x3366CC);
   backend_->Present(window, TRect{0, 0, 160, 120});
   EXPECT_EQ(PixelOf(host, 80, 60), Bgr(0x3366CC));
   // A second window covering the screen is an ordinary one.
