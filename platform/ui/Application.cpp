@@ -128,7 +128,8 @@ namespace {
 std::string BoxCaption(const std::string& title) {
   if (!title.empty()) return title;
   std::string path = ParamStr(0);
-  return path.substr(path.find_last_of('/') + 1);
+  // Windows paths may use either slash.
+  return path.substr(path.find_last_of("/\\") + 1);
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
 #include "platform/ui/Runtime.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <climits>
+
+#include "platform/ui/ExecutablePath.h"
 
 namespace {
 
 struct TProgramArguments {
   std::vector<std::string> Arguments;
-  std::string ProgramPath;  // empty: ask /proc/self/exe
+  std::string ProgramPath;  // empty: ask the system
 };
 
 TProgramArguments& ProgramArguments() {
@@ -20,13 +19,6 @@ TProgramArguments& ProgramArguments() {
 std::optional<uint32_t>& FixedSeed() {
   static std::optional<uint32_t> seed;
   return seed;
-}
-
-std::string ExecutablePath() {
-  char buffer[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (length <= 0) return "";
-  return std::string(buffer, size_t(length));
 }
 
 }  // namespace

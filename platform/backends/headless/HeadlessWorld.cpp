@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/Exceptions.h"
-#include "platform/graphics/PngFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Runtime.h"
 #include "platform/ui/Screen.h"
@@ -189,8 +188,3 @@ TColor THeadlessWorld::WindowPixel(const TForm& Form, int32_t X, int32_t Y) cons
   return WindowPixels(Form).PixelColor(X, Y);
 }
 
-void THeadlessWorld::SaveScreenPng(const std::string& FileName) const { SavePngFile(*ScreenPixels(), FileName); }
-
-void THeadlessWorld::SaveWindowPng(const TForm& Form, const std::string& FileName) const {
-  SavePngFile(WindowPixels(Form), FileName);
-}

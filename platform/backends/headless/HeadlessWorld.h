@@ -78,6 +78,7 @@ class THeadlessWorld {
   const TBitmap& WindowPixels(const TForm& Form) const;
   TColor ScreenPixel(int32_t X, int32_t Y) const;
   TColor WindowPixel(const TForm& Form, int32_t X, int32_t Y) const;
+  // As PNG files; not on Windows, where PNG writing is not built.
   void SaveScreenPng(const std::string& FileName) const;
   void SaveWindowPng(const TForm& Form, const std::string& FileName) const;
 

@@ -1,11 +1,23 @@
 // The command line, the random generator, UpCase and choosing a backend.
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 #include "tests/platform/ui/UiTestSupport.h"
+
+namespace {
+
+// Sets a variable of this process's environment, or removes it (nullptr).
+void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value != nullptr ? value : "");
+#else
+  if (value != nullptr) setenv(name, value, 1);
+  else unsetenv(name);
+#endif
+}
+
+}  // namespace
 
 TEST(UiRuntime, ParamStrGivesTheArgumentsAndTheProgramsRealPath) {
   const char* argv[] = {"ignored", "/s", "1234"};
@@ -15,9 +27,12 @@ TEST(UiRuntime, ParamStrGivesTheArgumentsAndTheProgramsRealPath) {
   EXPECT_EQ(ParamStr(2), "1234");
   EXPECT_EQ(ParamStr(3), "");
   EXPECT_EQ(ParamStr(-1), "");
-  char real[PATH_MAX];
-  ASSERT_NE(realpath("/proc/self/exe", real), nullptr);
-  EXPECT_EQ(ParamStr(0), real);
+  // This program's own file, by a full path without symbolic links.
+  const std::filesystem::path self = ParamStr(0);
+  EXPECT_EQ(self.stem(), "test_ui");
+  EXPECT_TRUE(self.is_absolute()) << self;
+  EXPECT_TRUE(std::filesystem::is_regular_file(self)) << self;
+  EXPECT_EQ(self, std::filesystem::canonical(self));
 
   SetProgramArguments({"/c"}, "/opt/saver/tolvan.scr");
   EXPECT_EQ(ParamCount(), 1);
@@ -65,7 +80,7 @@ TEST(UiRuntime, TheBackendIsChosenFromTheEnvironmentElseTheFirstRegistered) {
   EXPECT_TRUE(IsBackendRegistered("headless"));
   EXPECT_EQ(PreferredBackendName(), "small");
   EXPECT_THROW(SelectBackend("nonesuch"), Exception);
-  unsetenv("TOLVAN_BACKEND");
+  SetEnvironment("TOLVAN_BACKEND", nullptr);
   EXPECT_EQ(ChosenBackendName("sdl"), "sdl");
   Application.Reset();
   Application.Initialize();
@@ -73,7 +88,7 @@ TEST(UiRuntime, TheBackendIsChosenFromTheEnvironmentElseTheFirstRegistered) {
   EXPECT_EQ(CurrentBackend()->ScreenSize().Width, 320);
   InstallBackend(nullptr);
 
-  setenv("TOLVAN_BACKEND", "headless", 1);
+  SetEnvironment("TOLVAN_BACKEND", "headless");
   EXPECT_EQ(ChosenBackendName("sdl"), "headless");
   Application.Reset();
   Application.Initialize();
@@ -82,7 +97,7 @@ TEST(UiRuntime, TheBackendIsChosenFromTheEnvironmentElseTheFirstRegistered) {
   EXPECT_NE(CurrentBackend()->ScreenSize().Width, 320);
   Application.SetTitle("Tolvan Hallbrook Screen Saver");
   EXPECT_NE(FindWindow(nullptr, "Tolvan Hallbrook Screen Saver"), 0u);
-  unsetenv("TOLVAN_BACKEND");
+  SetEnvironment("TOLVAN_BACKEND", nullptr);
   Application.Reset();
   InstallBackend(nullptr);
 }
