@@ -1,14 +1,11 @@
 #include "app/PasswordStore.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <charconv>
 #include <climits>
 #include <exception>
 
 #include "platform/core/Exceptions.h"
+#include "platform/system/Crypto.h"
 #include "platform/system/IniFiles.h"
 #include "platform/system/Registry.h"
 
@@ -28,7 +25,7 @@ struct TSecretBytes {
   TSecretBytes() = default;
   TSecretBytes(const TSecretBytes&) = delete;
   TSecretBytes& operator=(const TSecretBytes&) = delete;
-  ~TSecretBytes() { OPENSSL_cleanse(Bytes, N); }
+  ~TSecretBytes() { WipeSecret(Bytes, N); }
 };
 
 int HexValue(char c) {
@@ -70,7 +67,7 @@ bool ParseCount(std::string_view digits, uint32_t& count) {
 }
 
 bool SameBytes(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+  return a.size() == b.size() && SameSecretBytes(a.data(), b.data(), a.size());
 }
 
 }  // namespace
@@ -79,10 +76,7 @@ void DerivePasswordKey(std::string_view Password, std::span<const uint8_t> Salt,
                        std::span<uint8_t> Key) {
   // An entry longer than int can count cannot be typed; refuse rather than truncate it.
   if (Password.size() > size_t(INT_MAX)) throw Exception("Password too long");
-  if (Salt.size() > size_t(INT_MAX) || Key.size() > size_t(INT_MAX) || Iterations > uint32_t(INT_MAX) ||
-      PKCS5_PBKDF2_HMAC(Password.data(), int(Password.size()), Salt.data(), int(Salt.size()),
-                        int(Iterations), EVP_sha256(), int(Key.size()), Key.data()) != 1)
-    throw Exception("Unable to derive the password key");
+  if (!DerivePbkdf2Sha256(Password, Salt, Iterations, Key)) throw Exception("Unable to derive the password key");
 }
 
 uint32_t NewPasswordIterations() {
@@ -107,7 +101,7 @@ bool ParseHashedPassword(std::string_view StoredValue, THashedPassword& Hashed) 
       !ParseHex(rest.substr(kSaltDigits + 1), parsed.Key, sizeof(parsed.Key)))
     return false;
   Hashed = parsed;
-  OPENSSL_cleanse(parsed.Key, sizeof(parsed.Key));
+  WipeSecret(parsed.Key, sizeof(parsed.Key));
   return true;
 }
 
@@ -127,8 +121,8 @@ bool PasswordMatches(std::string_view Entry, std::string_view StoredValue) {
   if (!ParseHashedPassword(StoredValue, hashed)) return SameBytes(Entry, StoredValue);
   TSecretBytes<sizeof(hashed.Key)> derived;
   DerivePasswordKey(Entry, hashed.Salt, hashed.Iterations, derived.Bytes);
-  bool match = CRYPTO_memcmp(derived.Bytes, hashed.Key, sizeof(hashed.Key)) == 0;
-  OPENSSL_cleanse(hashed.Key, sizeof(hashed.Key));
+  bool match = SameSecretBytes(derived.Bytes, hashed.Key, sizeof(hashed.Key));
+  WipeSecret(hashed.Key, sizeof(hashed.Key));
   return match;
 }
 
@@ -136,7 +130,7 @@ std::string MakeStoredPassword(std::string_view NewPassword) {
   if (NewPassword.empty()) return std::string();
   THashedPassword hashed;
   hashed.Iterations = NewPasswordIterations();
-  if (RAND_bytes(hashed.Salt, int(sizeof(hashed.Salt))) != 1)
+  if (!FillWithRandomBytes(hashed.Salt))
     throw Exception("The system's random source failed; the password was not stored");
   TSecretBytes<sizeof(hashed.Key)> key;
   DerivePasswordKey(NewPassword, hashed.Salt, hashed.Iterations, key.Bytes);
@@ -181,6 +175,6 @@ void UpgradePlainPassword(std::string_view Entry, const std::string& ExpectedVal
 }
 
 void WipeText(std::string& Text) {
-  if (!Text.empty()) OPENSSL_cleanse(Text.data(), Text.size());
+  if (!Text.empty()) WipeSecret(Text.data(), Text.size());
   Text.clear();
 }

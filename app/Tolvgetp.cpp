@@ -1,9 +1,8 @@
 #include "app/Tolvgetp.h"
 
-#include <openssl/crypto.h>
-
 #include "app/PasswordStore.h"
 #include "platform/core/Resources.h"
+#include "platform/system/Crypto.h"
 #include "platform/ui/Screen.h"
 
 TfrmPassword::TfrmPassword(TComponent* AOwner) : TForm(AOwner) {
@@ -74,6 +73,6 @@ void WipeEdit(TEdit& Edit) {
   // The edit owns the only copy of what was typed; Text() refers to it, not to a copy. The
   // zeroed text still differs from "", so SetText resets the caret and tells OnChange.
   std::string& text = const_cast<std::string&>(Edit.Text());
-  if (!text.empty()) OPENSSL_cleanse(text.data(), text.size());
+  if (!text.empty()) WipeSecret(text.data(), text.size());
   Edit.SetText("");
 }

@@ -9,10 +9,11 @@ function(tolvan_warnings target)
 endfunction()
 
 # Adds a library of ours: sources globbed from the folder, warnings on, repository root as include root.
+# What differs between systems lives in files named ...Posix.cpp and ...Win32.cpp; the other
+# system's are left out.
 function(tolvan_library name)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  # What one system does its own way is in NamePosix.cpp and NameWin32.cpp, beside one header.
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "Posix\\.cpp$")
   else()

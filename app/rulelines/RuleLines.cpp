@@ -1,12 +1,8 @@
 #include "app/rulelines/RuleLines.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
+#include "app/rulelines/RuleLinesFile.h"
 #include "platform/core/TextCodec.h"
 
 namespace {
@@ -70,55 +66,19 @@ TRuleLines LinesOf(std::string_view bytes, bool readFailed) {
   return result;
 }
 
-class TFileDescriptor {
- public:
-  explicit TFileDescriptor(int fd) : Fd_(fd) {}
-  ~TFileDescriptor() {
-    if (Fd_ >= 0) ::close(Fd_);
-  }
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  int Get() const { return Fd_; }
-
- private:
-  int Fd_;
-};
-
-// Reads to the end, at most limit bytes; false on a read error or when there is more.
-bool ReadAtMost(int fd, size_t limit, std::string& bytes) {
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return true;
-    if (bytes.size() + size_t(n) > limit) {
-      bytes.append(buffer, limit - bytes.size());
-      return false;
-    }
-    bytes.append(buffer, size_t(n));
-  }
-}
-
 }  // namespace
 
 TRuleLines ParseRuleLines(std::string_view bytes) { return LinesOf(bytes, false); }
 
 TRuleLines ReadRuleLinesFile(const std::string& path) {
-  // Non-blocking, so that a FIFO of that name cannot hold the saver at its start.
-  TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  struct stat info {};
-  if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  std::string bytes;
+  const TFileRead read = ReadFileAtMost(path, kRuleLinesMaxBytes, bytes);
+  if (read == TFileRead::Unusable) {
     TRuleLines result;
     UseFallBack(result);
     return result;
   }
-  std::string bytes;
-  if (info.st_size > 0) bytes.reserve(size_t(std::min<off_t>(info.st_size, off_t(kRuleLinesMaxBytes))));
-  const bool complete = ReadAtMost(file.Get(), kRuleLinesMaxBytes, bytes);
-  return LinesOf(bytes, !complete);
+  return LinesOf(bytes, read == TFileRead::CutShort);
 }
 
 std::string CutTextToWidth(const std::string& text, int32_t maxWidth, const TTextMeasure& measure,

@@ -1,28 +1,34 @@
 #pragma once
-// Where the saver finds Living.txt. Three places, the first that holds the file wins:
+// Where the saver finds Living.txt. Three places, the first that holds the file wins.
 //
+// On Linux:
 //   1. the user's own, in the settings folder ($TOLVAN_CONFIG_DIR, else
 //      ${XDG_CONFIG_HOME:-~/.config}/tolvan-saver);
 //   2. beside the program (a portable copy, the build tree);
 //   3. the administrator's, SYSCONFDIR/tolvan-saver/Living.txt (/etc/tolvan-saver for a
 //      package).
-//
 // The program path is the real one, with symbolic links resolved: the command
 // /usr/bin/tolvan-saver links to /usr/libexec/xscreensaver/tolvan-saver, so "beside the
 // program" is the libexec folder.
+//
+// On Windows, where a saver comes as a .scr with its files beside it:
+//   1. beside the .scr;
+//   2. the user's own, %APPDATA%\tolvan-saver (or $TOLVAN_CONFIG_DIR);
+//   3. the machine's, %ProgramData%\tolvan-saver.
 
 #include <string>
 #include <vector>
 
 // The administrator's folder: $TOLVAN_SYSCONFDIR/tolvan-saver when that is set and not empty
-// (for tests); else, for a program in a folder `cmake --install` puts programs in (PREFIX/bin,
-// PREFIX/libexec/xscreensaver), PREFIX/etc/tolvan-saver, or /etc/tolvan-saver when PREFIX is a
-// /usr, so that a package unpacked into another root finds its own; else the configured
-// SYSCONFDIR/tolvan-saver (the build tree).
+// (for tests). Else on Linux, for a program in a folder `cmake --install` puts programs in
+// (PREFIX/bin, PREFIX/libexec/xscreensaver), PREFIX/etc/tolvan-saver, or /etc/tolvan-saver
+// when PREFIX is a /usr, so that a package unpacked into another root finds its own; else the
+// configured SYSCONFDIR/tolvan-saver (the build tree). On Windows the machine's application
+// data folder, %ProgramData%\tolvan-saver; empty when that cannot be found.
 std::string AdministratorRulesFolder(const std::string& programPath);
 
-// The three candidate files, in the order they are tried; the user's is left out when no
-// settings folder can be known.
+// The three candidate files, in the order they are tried; the user's (and on Windows the
+// machine's) is left out when its folder cannot be known.
 std::vector<std::string> RuleLinesPlaces(const std::string& programPath);
 
 // The first candidate that is a regular file (after symbolic links); "" when there is none,

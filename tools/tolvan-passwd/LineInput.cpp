@@ -1,11 +1,12 @@
 #include "tools/tolvan-passwd/LineInput.h"
 
-#include <openssl/crypto.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+
+#include "platform/system/Crypto.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::optional<std::string> ReadLine() {
       std::string bigger;
       bigger.reserve(2 * line.capacity());
       bigger = line;
-      OPENSSL_cleanse(line.data(), line.size());
+      WipeSecret(line.data(), line.size());
       line.swap(bigger);
     }
     line.push_back(char(c));
