@@ -1,8 +1,13 @@
 // preview_host SCR [--keep]: what the display settings' preview does with a screen saver.
-// Makes a window of 320 x 240, runs "SCR /p <its HWND>", waits until the marble shows in it,
-// then destroys the window and waits for the saver to end. Exit code 0 when all of that
-// happened and the saver ended with 0; otherwise 1, with the reason on standard error.
-// --keep leaves the window up until it is closed by hand, to look at it.
+// Makes a window of 320 x 240, runs "SCR /p <its HWND>", waits until the saver's window is a
+// child of it at its client size and the marble shows in it, then destroys the window and
+// waits for the saver to end. Exit code 0 when all of that happened and the saver ended with
+// 0; otherwise 1, with the reason on standard error. --keep leaves the window up until it is
+// closed by hand, to look at it.
+//
+// Under Wine the pixels are reported but not required: Wine 8 shows nothing that a program
+// draws into a window whose top-level window belongs to another program (its window surfaces
+// are per process), so the preview stays blank there.
 #include <windows.h>
 
 #include <algorithm>
@@ -36,6 +41,34 @@ bool Pump(DWORD Ms, Done done) {
 
 bool Ended(HANDLE process) { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }
 
+bool UnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// A child window of the host that the process made, covering the host's client area.
+bool HasChildOf(HWND host, DWORD processId) {
+  struct TSearch {
+    DWORD Id;
+    RECT Client;
+    bool Found;
+  } search{processId, {}, false};
+  GetClientRect(host, &search.Client);
+  EnumChildWindows(
+      host,
+      [](HWND child, LPARAM lParam) -> BOOL {
+        auto* s = reinterpret_cast<TSearch*>(lParam);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(child, &owner);
+        RECT r{};
+        GetClientRect(child, &r);
+        if (owner == s->Id && IsWindowVisible(child) && EqualRect(&r, &s->Client)) s->Found = true;
+        return !s->Found;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
 LRESULT CALLBACK HostProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_DESTROY) return 0;
   return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -67,33 +100,45 @@ int main(int argc, char** argv) {
   }
 
   std::string command = "\"" + std::string(argv[1]) + "\" /p " + std::to_string(uintptr_t(host));
+  // The saver's complaints, if any, go where ours go.
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION saver{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &saver)) {
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &saver)) {
     std::fprintf(stderr, "preview_host: cannot start %s (error %lu)\n", command.c_str(), GetLastError());
     return 1;
   }
   CloseHandle(saver.hThread);
 
+  const bool pixelsShow = !UnderWine();
   double share = 0;
+  bool child = false;
   bool drawn = Pump(kStartLimitMs, [&] {
     if (Ended(saver.hProcess)) return true;
+    child = child || HasChildOf(host, saver.dwProcessId);
     RECT client{};
     GetClientRect(host, &client);
     MapWindowPoints(host, nullptr, reinterpret_cast<POINT*>(&client), 2);
     share = MarbleShare(CaptureScreen(client));
-    return share > 0.5;
+    return child && (share > 0.5 || !pixelsShow);
   });
   int failures = 0;
   if (Ended(saver.hProcess)) {
     std::fprintf(stderr, "preview_host: the saver ended before it drew\n");
     ++failures;
+  } else if (!child) {
+    std::fprintf(stderr, "preview_host: the saver made no window in ours\n");
+    ++failures;
   } else if (!drawn) {
     std::fprintf(stderr, "preview_host: no marble in the window (%.0f %% of its pixels)\n", share * 100);
     ++failures;
   } else {
-    std::printf("preview_host: %.0f %% of the window is marble\n", share * 100);
+    std::printf("preview_host: the saver's window is in ours; %.0f %% of it shows marble%s\n", share * 100,
+                pixelsShow ? "" : " (not required under Wine)");
   }
   if (keep) Pump(INFINITE, [&] { return !IsWindow(host); });
 

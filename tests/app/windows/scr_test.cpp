@@ -1,6 +1,7 @@
 // tolvan.scr started as Windows starts a screen saver, under Wine on the X display of
 // scripts/windows-test: the saver over the whole screen, a second start beside it, the
-// dialogs, and the preview in another program's window (preview_host).
+// dialogs, and the preview in another program's window (preview_host, which says what it
+// checks there).
 #include <gtest/gtest.h>
 
 #include <windows.h>
