@@ -44,7 +44,8 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
   tolvan_warnings(preview_host)
   add_executable(test_scr ${TOLVAN_ROOT}/tests/app/windows/scr_test.cpp)
   target_include_directories(test_scr PRIVATE ${TOLVAN_ROOT})
-  target_link_libraries(test_scr PRIVATE GTest::gtest GTest::gtest_main)
+  # The password store reads what the dialog stored, with the code the saver checks it with.
+  target_link_libraries(test_scr PRIVATE tolvan_app GTest::gtest GTest::gtest_main)
   target_compile_definitions(test_scr PRIVATE TOLVAN_SCR="$<TARGET_FILE:tolvan-scr>"
                              PREVIEW_HOST="$<TARGET_FILE:preview_host>")
   add_dependencies(test_scr tolvan-scr preview_host)

@@ -1,16 +1,19 @@
 // tolvan.scr started as Windows starts a screen saver, under Wine on the X display of
 // scripts/windows-test: the saver over the whole screen, a second start beside it, the
-// dialogs, and the preview in another program's window (preview_host, which says what it
-// checks there).
+// dialogs, a password set in the change-password dialog, and the preview in another
+// program's window (preview_host, which says what it checks there). Each test has a settings
+// folder of its own.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/PasswordStore.h"
 #include "tests/app/windows/ScreenCapture.h"
 
 namespace {
@@ -86,17 +89,44 @@ std::vector<HWND> WindowsOf(DWORD processId) {
   return search.Found;
 }
 
-// The visible window of this title that the process shows, once it shows it.
-HWND WaitForWindow(const TProcess& process, const wchar_t* title) {
+// The visible window of the process that Wanted picks, once the process shows it.
+HWND WaitForWindow(const TProcess& process, const std::function<bool(HWND)>& Wanted) {
   for (DWORD waited = 0; waited < kWindowLimitMs && process.Running(); waited += 100) {
-    for (HWND hwnd : WindowsOf(process.Id())) {
-      wchar_t text[256] = {};
-      GetWindowTextW(hwnd, text, 256);
-      if (std::wstring(text) == title) return hwnd;
-    }
+    for (HWND hwnd : WindowsOf(process.Id()))
+      if (Wanted(hwnd)) return hwnd;
     Sleep(100);
   }
   return nullptr;
+}
+
+HWND WaitForWindow(const TProcess& process, const wchar_t* title) {
+  return WaitForWindow(process, [title](HWND hwnd) {
+    wchar_t text[256] = {};
+    GetWindowTextW(hwnd, text, 256);
+    return std::wstring(text) == title;
+  });
+}
+
+// Keys as the keyboard gives them, to the window that has the keyboard.
+void Send(std::vector<INPUT> inputs) { SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT)); }
+INPUT KeyInput(WORD key, WORD unicode, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = unicode;
+  input.ki.dwFlags = flags;
+  return input;
+}
+void PressKey(WORD key) { Send({KeyInput(key, 0, 0), KeyInput(key, 0, KEYEVENTF_KEYUP)}); }
+void TypeText(const std::string& text) {
+  for (char c : text)
+    Send({KeyInput(0, WORD(uint8_t(c)), KEYEVENTF_UNICODE), KeyInput(0, WORD(uint8_t(c)), KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)});
+}
+
+std::string Utf8(const wchar_t* text) {
+  char narrow[1024] = {};
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow, sizeof(narrow), nullptr, nullptr);
+  return narrow;
 }
 
 // Two messages the window's thread must answer in turn: whatever was sent before them has
@@ -111,7 +141,29 @@ class ScrTest : public ::testing::Test {
   void SetUp() override {
     if (std::getenv("TOLVAN_WINE_DISPLAY") == nullptr)
       GTEST_SKIP() << "no X display for Wine: TOLVAN_WINE_DISPLAY is not set (scripts/windows-test sets it)";
+    // The programs started here inherit it, and the password store here reads it.
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    settings_ = std::string(temp) + "tolvan-scr-test-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(settings_.c_str(), nullptr);
+    _putenv_s("TOLVAN_CONFIG_DIR", settings_.c_str());
+    // The runtime keeps a wide copy of the environment too, which the settings code reads.
+    _wputenv_s(L"TOLVAN_CONFIG_DIR", std::wstring(settings_.begin(), settings_.end()).c_str());
   }
+  void TearDown() override {
+    if (settings_.empty()) return;
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((settings_ + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((settings_ + "\\" + found.cFileName).c_str());
+      } while (FindNextFileA(search, &found));
+      FindClose(search);
+    }
+    RemoveDirectoryA(settings_.c_str());
+  }
+
+  std::string settings_;
 };
 
 TEST_F(ScrTest, SaverCoversTheScreenKeepsOthersOutAndEndsOnAKey) {
@@ -174,6 +226,37 @@ TEST_F(ScrTest, DialogModesShowTheirDialog) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(dialog.WaitForEnd(kEndLimitMs), std::optional<DWORD>(0));
   }
+}
+
+// What the user does on first use: no old password, the new one twice, OK, and OK on the
+// system's message box that says it is changed.
+TEST_F(ScrTest, PasswordSetInTheDialogIsStoredHashed) {
+  TProcess dialog(Scr() + " /a");
+  HWND window = WaitForWindow(dialog, L"Change Password");
+  ASSERT_NE(window, nullptr) << "no dialog";
+  // Keys queued before the dialog has the keyboard would be dropped with the old focus's.
+  RoundTrip(window);
+  ASSERT_EQ(GetForegroundWindow(), window);
+  PressKey(VK_TAB);
+  TypeText("Marble 7");
+  PressKey(VK_TAB);
+  TypeText("Marble 7");
+  PressKey(VK_RETURN);
+  HWND box = WaitForWindow(dialog, [](HWND hwnd) {
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    return std::wstring(name) == L"#32770";
+  });
+  ASSERT_NE(box, nullptr) << "no message box";
+  wchar_t said[256] = {};
+  GetDlgItemTextW(box, 0xFFFF, said, 256);  // the message box's text
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(dialog.WaitForEnd(kEndLimitMs), std::optional<DWORD>(0));
+
+  std::string stored = ReadStoredPassword();
+  EXPECT_TRUE(IsHashedPassword(stored)) << "stored \"" << stored << "\"; the box said \"" << Utf8(said) << "\"";
+  EXPECT_TRUE(PasswordMatches("Marble 7", stored));
+  EXPECT_FALSE(PasswordMatches("marble 7", stored));
 }
 
 TEST_F(ScrTest, PreviewDrawsIntoTheGivenWindowAndEndsWithIt) {
