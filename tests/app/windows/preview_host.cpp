@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/app/windows/ChildProcess.h"
 #include "tests/app/windows/ScreenCapture.h"
 
 namespace {
@@ -100,26 +101,19 @@ int main(int argc, char** argv) {
   }
 
   std::string command = "\"" + std::string(argv[1]) + "\" /p " + std::to_string(uintptr_t(host));
-  // The saver's complaints, if any, go where ours go.
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  PROCESS_INFORMATION saver{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &saver)) {
+  DWORD saverId = 0;
+  HANDLE saver = StartWithOurOutput(command, &saverId);
+  if (saver == nullptr) {
     std::fprintf(stderr, "preview_host: cannot start %s (error %lu)\n", command.c_str(), GetLastError());
     return 1;
   }
-  CloseHandle(saver.hThread);
 
   const bool pixelsShow = !UnderWine();
   double share = 0;
   bool child = false;
   bool drawn = Pump(kStartLimitMs, [&] {
-    if (Ended(saver.hProcess)) return true;
-    child = child || HasChildOf(host, saver.dwProcessId);
+    if (Ended(saver)) return true;
+    child = child || HasChildOf(host, saverId);
     RECT client{};
     GetClientRect(host, &client);
     MapWindowPoints(host, nullptr, reinterpret_cast<POINT*>(&client), 2);
@@ -127,7 +121,7 @@ int main(int argc, char** argv) {
     return child && (share > 0.5 || !pixelsShow);
   });
   int failures = 0;
-  if (Ended(saver.hProcess)) {
+  if (Ended(saver)) {
     std::fprintf(stderr, "preview_host: the saver ended before it drew\n");
     ++failures;
   } else if (!child) {
@@ -143,18 +137,18 @@ int main(int argc, char** argv) {
   if (keep) Pump(INFINITE, [&] { return !IsWindow(host); });
 
   DestroyWindow(host);
-  if (!Pump(kEndLimitMs, [&] { return Ended(saver.hProcess); })) {
+  if (!Pump(kEndLimitMs, [&] { return Ended(saver); })) {
     std::fprintf(stderr, "preview_host: the saver did not end when its window went\n");
-    TerminateProcess(saver.hProcess, 1);
+    TerminateProcess(saver, 1);
     ++failures;
   } else {
     DWORD code = 1;
-    GetExitCodeProcess(saver.hProcess, &code);
+    GetExitCodeProcess(saver, &code);
     if (code != 0) {
       std::fprintf(stderr, "preview_host: the saver ended with %lu\n", code);
       ++failures;
     }
   }
-  CloseHandle(saver.hProcess);
+  CloseHandle(saver);
   return failures == 0 ? 0 : 1;
 }

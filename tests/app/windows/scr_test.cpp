@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/PasswordStore.h"
+#include "tests/app/windows/ChildProcess.h"
 #include "tests/app/windows/ScreenCapture.h"
 
 namespace {
@@ -30,20 +31,7 @@ std::string WindowsPath(std::string path) {
 class TProcess {
  public:
   explicit TProcess(const std::string& commandLine) {
-    std::string line = commandLine;
-    // Its output goes to the test's, where a failure can be read.
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION info{};
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-      CloseHandle(info.hThread);
-      Process_ = info.hProcess;
-      Id_ = info.dwProcessId;
-    }
+    Process_ = StartWithOurOutput(commandLine, &Id_);
   }
   ~TProcess() {
     if (Process_ == nullptr) return;
