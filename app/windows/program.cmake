@@ -50,6 +50,8 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
                              PREVIEW_HOST="$<TARGET_FILE:preview_host>")
   add_dependencies(test_scr tolvan-scr preview_host)
   tolvan_warnings(test_scr)
+  # Alone: they read the screen back, which now and then gave no marble at all while other
+  # Wine programs were starting beside them.
   gtest_discover_tests(test_scr DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
-    PROPERTIES RESOURCE_LOCK wine_display TIMEOUT 300)
+    PROPERTIES RESOURCE_LOCK wine_display RUN_SERIAL TRUE TIMEOUT 300)
 endif()

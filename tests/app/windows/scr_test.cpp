@@ -171,11 +171,14 @@ TEST_F(ScrTest, SaverCoversTheScreenKeepsOthersOutAndEndsOnAKey) {
 
   // The scene: the marble everywhere but the titles, the logo and the rule lines.
   double marble = 0;
+  std::vector<uint32_t> shot;
   for (int tries = 0; tries < 100 && marble <= 0.8; ++tries) {
-    marble = MarbleShare(CaptureScreen(screen));
+    shot = CaptureScreen(screen);
+    marble = MarbleShare(shot);
     if (marble <= 0.8) Sleep(100);
   }
-  EXPECT_GT(marble, 0.8);
+  EXPECT_GT(marble, 0.8) << shot.size() << " pixels read, the middle one " << std::hex
+                         << (shot.empty() ? 0 : shot[shot.size() / 2]);
 
   TProcess second(Scr() + " /S");
   EXPECT_EQ(second.WaitForEnd(kEndLimitMs), std::optional<DWORD>(0)) << "a second saver did not end at once";
