@@ -1,6 +1,6 @@
 # The saver window, the about dialog and the program entry (their sources are globbed into
 # tolvan_app by CMakeLists.txt), the forms of the saver and the about dialog, and the program
-# tolvan-saver.
+# tolvan-saver (tolvan.scr on Windows, app/windows).
 
 if(EXISTS ${TOLVAN_ROOT}/resources/Tolvmain.dfm)
   tolvan_embed_resources(TARGET tolvan_app NAME saver_forms FILES ${TOLVAN_ROOT}/resources/Tolvmain.dfm)
@@ -9,7 +9,9 @@ endif()
 # The about dialog's form; Tolvabou.cpp names the set, so it is always linked in.
 tolvan_embed_resources(TARGET tolvan_app NAME about_forms FILES ${TOLVAN_ROOT}/resources/Tolvabou.dfm)
 
-if(TARGET tolvan_headless AND TARGET tolvan_toolkit)
+if(WIN32)
+  include(${CMAKE_CURRENT_SOURCE_DIR}/windows/program.cmake)
+elseif(TARGET tolvan_headless AND TARGET tolvan_toolkit)
   add_executable(tolvan-saver ${CMAKE_CURRENT_SOURCE_DIR}/Main.cpp)
   target_link_libraries(tolvan-saver PRIVATE tolvan_app tolvan_backends)
   tolvan_warnings(tolvan-saver)

@@ -1,10 +1,10 @@
 # The Windows build (a cross build with cmake/toolchains/mingw-w64-x86_64.cmake). What it has
-# today: the platform core, the raster engine, text (GDI), platform/ui, the headless backend
-# and the toolkit, with their test suites. Test programs run under Wine when it is installed.
-# PNG writing is Linux only.
+# today: the platform core, the raster engine, text (GDI), the system services, platform/ui,
+# the headless and Win32 backends, the toolkit and the saver (tolvan.scr), with their tests.
+# Test programs run under Wine when it is installed. PNG writing is Linux only.
 set(TOLVAN_WINDOWS_NOT_YET
-  "the Win32 backend, the saver (but its rule-lines reader) and the tools")
-message(STATUS "Windows build: the platform core, the raster engine, text (GDI), the system services, platform/ui, the headless backend and the toolkit. Not built for Windows yet: ${TOLVAN_WINDOWS_NOT_YET}")
+  "the tools")
+message(STATUS "Windows build: the platform core, the raster engine, text, the system services, platform/ui, the headless and Win32 backends, the toolkit and the saver. Not built for Windows yet: ${TOLVAN_WINDOWS_NOT_YET}")
 
 # windows.h without its min and max macros, which break std::min and std::max.
 add_compile_definitions(NOMINMAX)

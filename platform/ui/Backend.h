@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,13 @@ class TBackend {
   // The desktop's Xft.dpi resource as the display holds it, for the scale factor
   // (ScaleFactor.h); empty when there is none or the backend has no such thing.
   virtual std::string DesktopDpi() const { return {}; }
+
+  // A desktop's own message box (MessageBox's flags), modal over the program's windows; the
+  // button pressed (IDOK). nullopt when the backend has none: the window layer makes its own.
+  virtual std::optional<int> SystemMessageBox(const std::string& /*text*/,
+                                              const std::string& /*caption*/, uint32_t /*flags*/) {
+    return std::nullopt;
+  }
 
   // The mouse cursor over every window of the program.
   virtual void SetCursorVisible(bool visible) = 0;

@@ -1,11 +1,14 @@
-// The application's message box: a small modal dialog of our own with an icon, the text and
-// an OK button that Enter and Esc both press.
+// The application's message box: the desktop's own where the backend offers one (Windows),
+// otherwise a small modal dialog of our own with an icon, the text and an OK button that
+// Enter and Esc both press.
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Style.h"
 
@@ -100,6 +103,9 @@ class TMessageIcon : public TGraphicControl {
 }  // namespace
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags) {
+  if (TBackend* backend = CurrentBackend()) {
+    if (std::optional<int> answer = backend->SystemMessageBox(Text, Caption, Flags)) return *answer;
+  }
   auto form = std::make_unique<TForm>(nullptr);
   form->SetBorderStyle(bsDialog);
   form->SetBorderIcons(biSystemMenu);

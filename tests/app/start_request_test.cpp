@@ -36,6 +36,12 @@ TEST(StartRequest, ChoosesTheWindowToDrawInto) {
       {{"/s", "--window-id", "0X1F"}, nullptr, true, 0x1f, 'S'},
       {{"/p", "1234"}, "0x400007", true, 1234, 'P'},
       {{"/P", "0x10"}, nullptr, true, 0x10, 'P'},
+      // What Windows' display settings pass: the settings dialog's parent after a colon, the
+      // preview's window and the password dialog's parent as the next argument.
+      {{"/S"}, nullptr, false, 0, 'S'},
+      {{"/c:1234"}, nullptr, false, 0, 'C'},
+      {{"/a", "1234"}, nullptr, false, 0, 'A'},
+      {{"/p", "4391426"}, nullptr, true, 4391426, 'P'},
   };
   for (const Case& c : cases) {
     std::string name;
