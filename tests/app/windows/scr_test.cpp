@@ -172,7 +172,9 @@ TEST_F(ScrTest, SaverCoversTheScreenKeepsOthersOutAndEndsOnAKey) {
   // The scene: the marble everywhere but the titles, the logo and the rule lines.
   double marble = 0;
   std::vector<uint32_t> shot;
-  for (int tries = 0; tries < 100 && marble <= 0.8; ++tries) {
+  // A loaded machine can take many seconds between the window showing and Wine's display
+  // holding its first frame.
+  for (DWORD waited = 0; waited < kWindowLimitMs && marble <= 0.8; waited += 100) {
     shot = CaptureScreen(screen);
     marble = MarbleShare(shot);
     if (marble <= 0.8) Sleep(100);
