@@ -1,5 +1,7 @@
 // Fonts through GDI: the system's font mapper picks the face, GetGlyphOutline gives each
-// glyph as a two-level bitmap, and our raster engine draws it as it does everywhere else.
+// glyph of an outline face as a two-level bitmap (bitmap faces, which it does not serve, have
+// each character drawn by GDI and read back), and our raster engine draws the glyphs as it
+// does everywhere else.
 
 #include "platform/graphics/FontCache.h"
 
@@ -7,6 +9,8 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics/FaceMetrics.h"
 #include "platform/graphics/GraphicsObjects.h"
@@ -29,6 +33,10 @@ struct TFaceEntry {
 
 struct TSizeEntry {
   HFONT Font = nullptr;
+  // Bitmap faces only: GetGlyphIndices does not serve them, so what they cover comes from
+  // their character ranges (first and last of each), and the others get DefaultCharacter.
+  std::vector<std::pair<char32_t, char32_t>> Characters;
+  wchar_t DefaultCharacter = L'?';
   explicit TSizeEntry(HFONT font) : Font(font) {}
   TSizeEntry(const TSizeEntry&) = delete;
   TSizeEntry& operator=(const TSizeEntry&) = delete;
@@ -182,6 +190,117 @@ WORD GlyphIndexOf(char32_t character) {
   return index;
 }
 
+// The characters a bitmap face has, from its Unicode ranges where GDI gives them, else from
+// the first and last character its metrics name.
+std::vector<std::pair<char32_t, char32_t>> CharacterRanges(HDC dc, const TEXTMETRICW& metric) {
+  std::vector<std::pair<char32_t, char32_t>> ranges;
+  const DWORD size = GetFontUnicodeRanges(dc, nullptr);
+  if (size >= sizeof(GLYPHSET)) {
+    std::vector<DWORD> buffer((size + sizeof(DWORD) - 1) / sizeof(DWORD));
+    auto* set = reinterpret_cast<GLYPHSET*>(buffer.data());
+    if (GetFontUnicodeRanges(dc, set) != 0) {
+      for (DWORD i = 0; i < set->cRanges; ++i) {
+        const WCRANGE& range = set->ranges[i];
+        if (range.cGlyphs > 0) ranges.emplace_back(range.wcLow, char32_t(range.wcLow) + range.cGlyphs - 1);
+      }
+    }
+  }
+  if (ranges.empty() && metric.tmFirstChar <= metric.tmLastChar)
+    ranges.emplace_back(metric.tmFirstChar, metric.tmLastChar);
+  return ranges;
+}
+
+// A two-colour top-down bitmap selected into dc for as long as it lives: background white
+// (colour 0), ink black (colour 1).
+class TInkBitmap {
+ public:
+  TInkBitmap(HDC dc, int32_t width, int32_t rows) : Dc_(dc), Width_(width), Rows_(rows) {
+    struct {
+      BITMAPINFOHEADER Header;
+      RGBQUAD Colors[2];
+    } info{};
+    info.Header.biSize = sizeof(BITMAPINFOHEADER);
+    info.Header.biWidth = width;
+    info.Header.biHeight = -rows;
+    info.Header.biPlanes = 1;
+    info.Header.biBitCount = 1;
+    info.Header.biCompression = BI_RGB;
+    info.Colors[0] = RGBQUAD{255, 255, 255, 0};
+    info.Colors[1] = RGBQUAD{0, 0, 0, 0};
+    Bitmap_ = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &Bits_, nullptr, 0);
+    if (Bitmap_ == nullptr || Bits_ == nullptr) throw EFontError("A glyph cannot be drawn");
+    Previous_ = SelectObject(dc, Bitmap_);
+  }
+  ~TInkBitmap() {
+    SelectObject(Dc_, Previous_);
+    DeleteObject(Bitmap_);
+  }
+  TInkBitmap(const TInkBitmap&) = delete;
+  TInkBitmap& operator=(const TInkBitmap&) = delete;
+
+  int32_t Width() const { return Width_; }
+  int32_t Rows() const { return Rows_; }
+  bool Ink(int32_t x, int32_t y) const {
+    const size_t pitch = (size_t(Width_) + 31) / 32 * 4;  // rows start on 32-bit boundaries
+    const uint8_t* row = static_cast<const uint8_t*>(Bits_) + size_t(y) * pitch;
+    return (row[x >> 3] >> (7 - (x & 7))) & 1;
+  }
+
+ private:
+  HDC Dc_;
+  int32_t Width_, Rows_;
+  HBITMAP Bitmap_ = nullptr;
+  void* Bits_ = nullptr;
+  HGDIOBJ Previous_ = nullptr;
+};
+
+// One character of the bitmap face selected into dc, drawn by GDI with its cell's top-left
+// at the pen, and cut to its ink. The cell has room on both sides for ink beyond the advance
+// (slanted and emboldened faces).
+TGlyph DrawnGlyph(HDC dc, wchar_t character) {
+  TEXTMETRICW metric{};
+  GetTextMetricsW(dc, &metric);
+  TGlyph glyph;
+  INT advance = 0;
+  if (!GetCharWidth32W(dc, character, character, &advance)) {
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, &character, 1, &extent);
+    advance = extent.cx;
+  }
+  glyph.Advance = advance;
+  const int32_t margin = std::max<int32_t>(1, metric.tmHeight);
+  const int32_t rows = std::max<int32_t>(1, metric.tmHeight);
+  const int32_t width =
+      2 * margin + std::max<int32_t>(advance, metric.tmMaxCharWidth) + std::max<int32_t>(0, metric.tmOverhang);
+  TInkBitmap cell(dc, width, rows);
+  SetTextAlign(dc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, RGB(255, 255, 255));
+  SetBkMode(dc, OPAQUE);
+  const RECT all{0, 0, width, rows};
+  ExtTextOutW(dc, margin, 0, ETO_OPAQUE, &all, &character, 1, nullptr);
+  GdiFlush();
+  int32_t left = width, right = -1, top = rows, bottom = -1;
+  for (int32_t y = 0; y < rows; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      if (cell.Ink(x, y)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) return glyph;  // blank: only the advance
+  glyph.Left = left - margin;
+  glyph.Top = metric.tmAscent - top;
+  glyph.Width = right - left + 1;
+  glyph.Rows = bottom - top + 1;
+  glyph.Bits.resize(size_t(glyph.Width) * size_t(glyph.Rows));
+  for (int32_t y = 0; y < glyph.Rows; ++y)
+    for (int32_t x = 0; x < glyph.Width; ++x)
+      glyph.Bits[size_t(y) * glyph.Width + x] = cell.Ink(left + x, top + y) ? 1 : 0;
+  return glyph;
+}
+
 }  // namespace
 
 TSizedFont::TSizedFont(TFaceEntry& face, int32_t emPixels) : Face_(face), Em_(emPixels) {
@@ -208,6 +327,8 @@ TSizedFont::TSizedFont(TFaceEntry& face, int32_t emPixels) : Face_(face), Em_(em
     Descent = metric.tmDescent;
     UnderlineOffset = std::max<int32_t>(1, metric.tmDescent / 2);
     AveCharWidth = metric.tmAveCharWidth;
+    Size_->Characters = CharacterRanges(Library().Dc(), metric);
+    Size_->DefaultCharacter = metric.tmDefaultChar;
   }
 }
 
@@ -216,21 +337,32 @@ TSizedFont::~TSizedFont() = default;
 void TSizedFont::Select() const { Library().Use(Size_->Font); }
 
 bool TSizedFont::Covers(char32_t character) const {
+  if (!Face_.Outline) {
+    const auto& ranges = Size_->Characters;
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [&](const auto& range) { return range.first <= character && character <= range.second; });
+  }
   Select();
   return GlyphIndexOf(character) != kMissing;
 }
 
 const TGlyph& TSizedFont::Glyph(char32_t character) {
+  if (!Face_.Outline) return GlyphAt(Covers(character) ? character : char32_t(Size_->DefaultCharacter));
   Select();
   const WORD index = GlyphIndexOf(character);
   return GlyphAt(index == kMissing ? 0 : index);
 }
 
+// A bitmap face's glyphs are numbered by their characters.
 const TGlyph& TSizedFont::GlyphAt(uint32_t glyphIndex) {
   if (auto found = Glyphs_.find(glyphIndex); found != Glyphs_.end()) return found->second;
   Select();
-  TGlyph glyph;
   const HDC dc = Library().Dc();
+  if (!Face_.Outline) {
+    const wchar_t character = glyphIndex <= 0xFFFF ? wchar_t(glyphIndex) : Size_->DefaultCharacter;
+    return Glyphs_.emplace(glyphIndex, DrawnGlyph(dc, character)).first->second;
+  }
+  TGlyph glyph;
   const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
   const UINT format = GGO_BITMAP | GGO_GLYPH_INDEX;
   GLYPHMETRICS metrics{};
