@@ -3,7 +3,6 @@
 // contents, a fast iteration count for new values, and stored values from an independent PBKDF2.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,19 +34,6 @@ class PasswordTest : public SettingsTest {
                    "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\desktop]\n" + desktopValues);
   }
 };
-
-// Runs a shell command and returns its exit status (-1 when it did not exit normally).
-inline int RunShell(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Single-quoted for the shell.
-inline std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // Stored values made by another PBKDF2 implementation, so that a fault shared by our
 // writing and our checking of the stored form (salt as text instead of bytes, another
