@@ -1,6 +1,6 @@
 #pragma once
-// What the password tests share: a private profile folder, control.ini and registry.reg
-// contents, a fast iteration count for new values, and stored values from an independent PBKDF2.
+// What the password tests share: a private profile folder, control.ini contents, a fast
+// iteration count for new values, and stored values from an independent PBKDF2.
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,6 @@ class PasswordTest : public SettingsTest {
   void WriteControlIni(const std::string& text) { WriteWholeFile(InProfile("control.ini"), text); }
   void StorePwd(const std::string& value) { WriteControlIni("[ScreenSaver.Tolvan]\nPWD=" + value + "\n"); }
   std::string ControlIni() const { return ReadWholeFile(InProfile("control.ini")); }
-  void WriteRegistry(const std::string& desktopValues) {
-    WriteWholeFile(InProfile("registry.reg"),
-                   "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\desktop]\n" + desktopValues);
-  }
 };
 
 // Stored values made by another PBKDF2 implementation, so that a fault shared by our
