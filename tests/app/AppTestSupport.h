@@ -1,9 +1,8 @@
 #pragma once
-// What the password tests share: a private profile folder, control.ini and registry.reg
-// contents, a fast iteration count for new values, and stored values from an independent PBKDF2.
+// What the password tests share: a private profile folder, control.ini contents, a fast
+// iteration count for new values, and stored values from an independent PBKDF2.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,24 +29,7 @@ class PasswordTest : public SettingsTest {
   void WriteControlIni(const std::string& text) { WriteWholeFile(InProfile("control.ini"), text); }
   void StorePwd(const std::string& value) { WriteControlIni("[ScreenSaver.Tolvan]\nPWD=" + value + "\n"); }
   std::string ControlIni() const { return ReadWholeFile(InProfile("control.ini")); }
-  void WriteRegistry(const std::string& desktopValues) {
-    WriteWholeFile(InProfile("registry.reg"),
-                   "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\desktop]\n" + desktopValues);
-  }
 };
-
-// Runs a shell command and returns its exit status (-1 when it did not exit normally).
-inline int RunShell(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Single-quoted for the shell.
-inline std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // Stored values made by another PBKDF2 implementation, so that a fault shared by our
 // writing and our checking of the stored form (salt as text instead of bytes, another

@@ -25,10 +25,6 @@ class SaverTest : public PasswordTest {
  protected:
   SaverTest() {
     WriteLiving(kTestLivingText);
-    // The desktop's scale factor would enlarge every picture the tests expect; a test that
-    // wants one sets Scale in control.ini.
-    unsetenv("GDK_SCALE");
-    unsetenv("QT_SCALE_FACTOR");
   }
   ~SaverTest() override {
     World.reset();
@@ -61,6 +57,11 @@ class SaverTest : public PasswordTest {
 
   TfrmScreensaver& Saver() { return *frmScreensaver; }
   bool Ended() const { return Application.Terminated(); }
+
+  // The desktop's scale factor would enlarge every picture the tests expect; a test that
+  // wants one sets Scale in control.ini.
+  TScopedEnvironment NoGdkScale{"GDK_SCALE", std::nullopt};
+  TScopedEnvironment NoQtScale{"QT_SCALE_FACTOR", std::nullopt};
 
   uint32_t Seed = 1;
   // Several monitors in place of one Width x Height screen, when set before Start.

@@ -2,6 +2,7 @@
 // the exit status.
 
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ShellTestSupport.h"
 
 namespace {
 

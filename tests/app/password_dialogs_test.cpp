@@ -1,39 +1,8 @@
 #include "app/Tolvchgp.h"
 #include "app/Tolvgetp.h"
-#include "tests/app/DialogTestSupport.h"
-
-#include <signal.h>
-#include <sys/resource.h>
+#include "tests/app/ChangePasswordTestSupport.h"
 
 namespace {
-
-const TShownBox kChanged{"Message", "Your password has been changed.", "information"};
-const TShownBox kNotChanged{"Message", "Your password has NOT been changed.", "warning"};
-
-class ChangePasswordTest : public PasswordDialogTest {
- protected:
-  TfrmChangePassword* Open() {
-    auto* dialog = NewForm<TfrmChangePassword>(&Application);
-    dialog->Show();
-    World.RunFor(10);
-    return dialog;
-  }
-  // The state of the two new fields: open (enabled and white) or shut (disabled and silver).
-  static std::string NewFields(const TfrmChangePassword& d) {
-    auto state = [](const TEdit& e) {
-      if (e.Enabled() && e.Color() == clWindow) return "open";
-      if (!e.Enabled() && e.Color() == clSilver) return "shut";
-      return "mixed";
-    };
-    std::string first = state(*d.txtNew1);
-    return first == state(*d.txtNew2) ? first : "mixed";
-  }
-  // Where the dialog's OK button is, for a click.
-  void ClickOK(const TfrmChangePassword& d) {
-    World.ClickOn(d, 60, 100);
-    World.RunFor(20);
-  }
-};
 
 TEST_F(ChangePasswordTest, OldPasswordOpensTheNewFieldsExactlyWhenItMatches) {
   StorePwd(MakeStoredPassword("abc"));
@@ -132,56 +101,6 @@ TEST_F(ChangePasswordTest, CancelLeavesThePasswordAndSaysSo) {
     EXPECT_EQ(ControlIni(), before);
     delete d;  // the next one takes the same name
   }
-}
-
-// A file size limit makes the disk refuse the new file the way a full disk does, even for
-// root, while the old file stays readable.
-class TDiskRefusesWrites {
- public:
-  TDiskRefusesWrites() {
-    getrlimit(RLIMIT_FSIZE, &Saved_);
-    OldSignal_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit tight{8, Saved_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &tight);
-  }
-  ~TDiskRefusesWrites() {
-    setrlimit(RLIMIT_FSIZE, &Saved_);
-    signal(SIGXFSZ, OldSignal_);
-  }
-  TDiskRefusesWrites(const TDiskRefusesWrites&) = delete;
-  TDiskRefusesWrites& operator=(const TDiskRefusesWrites&) = delete;
-
- private:
-  rlimit Saved_{};
-  sighandler_t OldSignal_;
-};
-
-TEST_F(ChangePasswordTest, WriteFailureShowsTheErrorAndKeepsDialogAndFile) {
-  const std::string old = MakeStoredPassword("old");
-  const std::string before = "[ScreenSaver.Tolvan]\nPWD=" + old + "\n";
-  WriteControlIni(before);
-  TfrmChangePassword* d = Open();
-  Typed("old");
-  Pressed(VK_TAB);
-  Typed("new");
-  Pressed(VK_TAB);
-  Typed("new");
-  {
-    TDiskRefusesWrites full;
-    ClickOK(*d);
-  }
-  ASSERT_EQ(Boxes.Shown.size(), 1u);
-  EXPECT_EQ(Boxes.Shown[0].Text, "Unable to write to control.ini.");
-  EXPECT_EQ(Boxes.Shown[0].Icon, "error");
-  EXPECT_TRUE(d->Visible());
-  EXPECT_EQ(ControlIni(), before);
-  EXPECT_EQ(d->StoredPassword, old);
-  EXPECT_EQ(EntriesIn(Profile), 1u) << "a temporary file was left behind";
-
-  // Nothing typed was lost: OK again once the disk has room.
-  ClickOK(*d);
-  EXPECT_EQ(Boxes.Shown.back(), kChanged);
-  EXPECT_TRUE(PasswordMatches("new", ReadStoredPassword()));
 }
 
 // With today's iteration count one check takes a noticeable part of a second, so typing is

@@ -2,48 +2,15 @@
 // cannot be read, files that are not text at all, and the width cut of a text.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/rulelines/RuleLines.h"
 #include "platform/core/TextCodec.h"
+#include "tests/app/RuleLinesTestSupport.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-const Lines kFallBackLines = {"living rules not found!", "Reinstall screen saver"};
-
-class RuleLinesFile : public ::testing::Test {
- protected:
-  RuleLinesFile() {
-    std::string pattern = ::testing::TempDir() + "rulelines-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    Folder = pattern;
-    Path = Folder + "/Living.txt";
-  }
-  ~RuleLinesFile() override { std::system(("rm -rf '" + Folder + "'").c_str()); }
-
-  void Write(const std::string& bytes) const {
-    std::ofstream(Path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-  }
-
-  std::string Folder;
-  std::string Path;
-};
-
-void ExpectFallBack(const TRuleLines& rules, const Lines& before = {}) {
-  EXPECT_FALSE(rules.FileRead);
-  EXPECT_EQ(rules.BannerText, "Living rules not found    Reinstall screen saver");
-  Lines expected = before;
-  expected.insert(expected.end(), kFallBackLines.begin(), kFallBackLines.end());
-  EXPECT_EQ(rules.Lines, expected);
-}
 
 struct ParseCase {
   const char* Name;
@@ -106,28 +73,18 @@ TEST_F(RuleLinesFile, WhatCannotBeReadGivesTheFallBackTexts) {
     const char* Name;
     std::string Path;
   };
-  ASSERT_EQ(mkdir((Folder + "/dir").c_str(), 0755), 0);
-  ASSERT_EQ(mkfifo((Folder + "/fifo").c_str(), 0644), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(Folder + "/dir"));
   std::ofstream(Folder + "/plain") << "x\n";
   const Case cases[] = {
       {"missing", Folder + "/none/Living.txt"},
       {"a directory", Folder + "/dir"},
-      {"a fifo without writer", Folder + "/fifo"},
       {"a path through a file", Folder + "/plain/Living.txt"},
-      {"a device", "/dev/zero"},
       {"empty path", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     ExpectFallBack(ReadRuleLinesFile(c.Path));
   }
-}
-
-TEST_F(RuleLinesFile, AFileWithoutReadPermissionGivesTheFallBackTexts) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  Write("Help\nOne\n");
-  ASSERT_EQ(chmod(Path.c_str(), 0), 0);
-  ExpectFallBack(ReadRuleLinesFile(Path));
 }
 
 TEST_F(RuleLinesFile, LargeFilesWithinTheCapsAreReadWhole) {

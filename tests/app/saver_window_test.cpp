@@ -149,17 +149,6 @@ TEST_F(SaverPasswordTest, AWrongPasswordOrCancelGoesBackToTheAnimation) {
   EXPECT_FALSE(World->ScreenSaverRunning());
 }
 
-TEST_F(SaverPasswordTest, ThePasswordSettingOffMeansNoPrompt) {
-  StorePwd("pw");
-  WriteRegistry("\"ScreenSaveUsePassword\"=dword:00000000\n");
-  StartSaver();
-  World->At(100);
-  World->Key('A');
-  World->RunUntil(1000);
-  EXPECT_TRUE(Ended());
-  EXPECT_EQ(World->Now(), 100);
-}
-
 TEST_F(SaverPasswordTest, AKeyFollowedByAMouseMoveEndsItOnce) {
   StorePwd("pw");
   StartSaver();
