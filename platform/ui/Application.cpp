@@ -114,7 +114,7 @@ bool TApplication::ServePaint() {
 bool TApplication::ServeTimer(int64_t DueBy) {
   std::shared_ptr<TTimerSlot> slot = Timers_->NextDueSlot(DueBy);
   if (!slot) return false;
-  TTimerQueue::Advance(*slot, Now(), CurrentBackend()->TimerSlack());
+  TTimerQueue::Advance(*slot, Now(), CurrentBackend()->TimerSlack(), CurrentBackend()->TimerGrid());
   slot->Ticking = true;
   TTimer* timer = slot->Timer;
   if (timer != nullptr) Guarded(timer, [timer] { timer->Timer(); });
@@ -213,6 +213,11 @@ void TApplication::PresentAll() {
 int64_t TApplication::Now() const {
   TBackend* backend = CurrentBackend();
   return backend != nullptr ? backend->Now() : 0;
+}
+
+int64_t TApplication::TimerGrid() const {
+  TBackend* backend = CurrentBackend();
+  return backend != nullptr ? backend->TimerGrid() : 0;
 }
 
 std::optional<int64_t> TApplication::NextTimerDue() const { return Timers_->NextDue(); }

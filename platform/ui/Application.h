@@ -77,6 +77,8 @@ class TApplication : public TComponent {
 
   // The backend's clock in milliseconds (0 without a backend).
   int64_t Now() const;
+  // The step the backend starts timers on (0 without a backend).
+  int64_t TimerGrid() const;
   // When the earliest running timer is due; nullopt when no timer runs.
   std::optional<int64_t> NextTimerDue() const;
 

@@ -136,6 +136,9 @@ class TBackend {
   // How long after its due time a timer tick may wait for others due soon after it, so that
   // they all share one wake-up. A virtual clock keeps 0: there every tick comes exactly on time.
   virtual int64_t TimerSlack() const { return 0; }
+  // The step timers are started on (see TTimerQueue::Aligned), so that timers of related
+  // rates tick in the same wake-ups whenever they were started. A virtual clock keeps 0.
+  virtual int64_t TimerGrid() const { return 0; }
 
   // The next input event. Returns true with the event as soon as one is there; returns
   // false once Now() has reached the deadline without one. A deadline at or before Now()

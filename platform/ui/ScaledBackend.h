@@ -38,6 +38,7 @@ class TScaledBackend : public TBackend {
   void SetCursorVisible(bool Visible) override { Inner_->SetCursorVisible(Visible); }
   int64_t Now() override { return Inner_->Now(); }
   int64_t TimerSlack() const override { return Inner_->TimerSlack(); }
+  int64_t TimerGrid() const override { return Inner_->TimerGrid(); }
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
   TWindowHandle FindWindow(const std::string& Title) override { return Inner_->FindWindow(Title); }
   void SetApplicationTitle(const std::string& Title) override { Inner_->SetApplicationTitle(Title); }

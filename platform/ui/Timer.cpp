@@ -34,7 +34,7 @@ void TTimer::Timer() {
 
 void TTimer::UpdateTimer() {
   if (Enabled_ && Interval_ > 0) {
-    Application.Timers().Arm(Slot_, Application.Now(), Interval_);
+    Application.Timers().Arm(Slot_, Application.Now(), Interval_, Application.TimerGrid());
   } else {
     Application.Timers().Disarm(Slot_);
   }

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-void TTimerQueue::Arm(const std::shared_ptr<TTimerSlot>& Slot, int64_t Now, uint32_t Interval) {
+void TTimerQueue::Arm(const std::shared_ptr<TTimerSlot>& Slot, int64_t Now, uint32_t Interval,
+                      int64_t Grid) {
   Slot->Interval = Interval;
-  Slot->Due = Now + Interval;
+  Slot->Due = Aligned(Now + Interval, Interval, Grid);
   Slot->Sequence = NextSequence_++;
   if (!Slot->Armed) {
     Slot->Armed = true;
@@ -54,9 +55,18 @@ std::optional<int64_t> TTimerQueue::NextWake(int64_t Slack) const {
   return wake;
 }
 
-void TTimerQueue::Advance(TTimerSlot& Slot, int64_t Now, int64_t Slack) {
+void TTimerQueue::Advance(TTimerSlot& Slot, int64_t Now, int64_t Slack, int64_t Grid) {
   const int64_t next = Slot.Due + Slot.Interval;
-  Slot.Due = Now - Slot.Due <= Slack && next > Now ? next : Now + Slot.Interval;
+  Slot.Due = Now - Slot.Due <= Slack && next > Now ? next : Aligned(Now + Slot.Interval, Slot.Interval, Grid);
+}
+
+int64_t TTimerQueue::Aligned(int64_t Wanted, uint32_t Interval, int64_t Grid) {
+  const int64_t step = std::min<int64_t>(Grid, Interval);
+  if (step <= 1) return Wanted;
+  // Floor division, so that the rounding is the same on both sides of zero.
+  const int64_t shifted = Wanted + step / 2;
+  const int64_t below = shifted / step - (shifted % step < 0 ? 1 : 0);
+  return below * step;
 }
 
 void TTimerQueue::Clear() {

@@ -19,8 +19,9 @@ struct TTimerSlot {
 
 class TTimerQueue {
  public:
-  // Starts (or restarts) the slot: due an interval from now, behind every earlier start.
-  void Arm(const std::shared_ptr<TTimerSlot>& Slot, int64_t Now, uint32_t Interval);
+  // Starts (or restarts) the slot: due an interval from now, moved to the nearest point of
+  // the grid (see Aligned), behind every earlier start.
+  void Arm(const std::shared_ptr<TTimerSlot>& Slot, int64_t Now, uint32_t Interval, int64_t Grid = 0);
   void Disarm(const std::shared_ptr<TTimerSlot>& Slot);
   // The armed slot whose tick is due at Now, earliest due first, then earliest started; a
   // slot whose handler still runs is not due. nullptr when none is.
@@ -32,8 +33,14 @@ class TTimerQueue {
   std::optional<int64_t> NextWake(int64_t Slack) const;
   // Moves a slot whose tick is served at Now to its next tick. A tick served at most Slack
   // late keeps the timer's rate (the next is an interval after this one's due time); a later
-  // one is not made up for, and the next comes an interval from now.
-  static void Advance(TTimerSlot& Slot, int64_t Now, int64_t Slack);
+  // one is not made up for, and the next comes an interval from now, on the grid.
+  static void Advance(TTimerSlot& Slot, int64_t Now, int64_t Slack, int64_t Grid = 0);
+  // Wanted moved to the nearest multiple of the grid, or of the interval when that is
+  // shorter. Timers whose intervals are multiples of the grid then tick in step: a 50 ms and
+  // a 100 ms timer share every other wake-up instead of waking the program 30 times a second.
+  // The shift is at most half a grid step, and a tick never moves to or before the moment it
+  // was asked for from. Grid 0 or 1 keeps Wanted.
+  static int64_t Aligned(int64_t Wanted, uint32_t Interval, int64_t Grid);
   void Clear();
 
  private:

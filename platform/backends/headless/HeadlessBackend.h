@@ -42,6 +42,8 @@ class THeadlessBackend : public TBackend {
   // 0 unless a test sets it, to see on the virtual clock how ticks share wake-ups on a real one.
   int64_t TimerSlack() const override { return TimerSlack_; }
   void SetTimerSlack(int64_t Milliseconds) { TimerSlack_ = Milliseconds; }
+  int64_t TimerGrid() const override { return TimerGrid_; }
+  void SetTimerGrid(int64_t Milliseconds) { TimerGrid_ = Milliseconds; }
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
   TWindowHandle FindWindow(const std::string& Title) override;
   void SetApplicationTitle(const std::string& Title) override { ApplicationTitle_ = Title; }
@@ -119,6 +121,7 @@ class THeadlessBackend : public TBackend {
   TRect Primary_;
   int64_t Clock_ = 0;
   int64_t TimerSlack_ = 0;
+  int64_t TimerGrid_ = 0;
   int64_t TimeLimit_ = 3600 * 1000;
   std::deque<TScripted> Script_;
   std::map<TWindowHandle, std::unique_ptr<TWindow>> Windows_;

@@ -66,9 +66,11 @@ class TSdlBackend : public TBackend {
   void Present(TWindowHandle Window, const TRegion& Damage) override;
   void SetCursorVisible(bool Visible) override;
   int64_t Now() override;
-  // Ticks due within 4 ms of each other share a wake-up: the 50 ms and 100 ms timers started
-  // together, and the 1 s ones on their beat, wake the program once instead of each.
+  // Ticks due within 4 ms of each other share a wake-up, and timers start on a 50 ms grid:
+  // the hammer's 50 ms steps, the logo's 100 ms ones and the 1 s timers then meet, however
+  // far apart they were started, and wake the program once instead of each.
   int64_t TimerSlack() const override { return 4; }
+  int64_t TimerGrid() const override { return 50; }
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
   TWindowHandle FindWindow(const std::string& Title) override;
   void SetApplicationTitle(const std::string& Title) override;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlKeyMap.h"
@@ -64,7 +65,14 @@ void TSdlBackend::DiscardQueuedKeys() {
   }
 }
 
-int64_t TSdlBackend::Now() { return int64_t(SDL_GetTicks64()); }
+// The clock poll times its sleeps by. SDL's ticks run on the raw monotonic clock, which the
+// system's rate correction leaves alone: a sleep of 45 ms by one clock could end at 44.99 ms
+// by the other, and the program woke again 1 ms later for the tick it had slept for.
+int64_t TSdlBackend::Now() {
+  using namespace std::chrono;
+  static const steady_clock::time_point start = steady_clock::now();
+  return duration_cast<milliseconds>(steady_clock::now() - start).count();
+}
 
 
 // SDL reads the X connection in its pump, and the pump runs in every SDL_PollEvent and

@@ -82,6 +82,9 @@ class TWaylandBackend : public TBackend {
   void Present(TWindowHandle Window, const TRegion& Damage) override;
   void SetCursorVisible(bool Visible) override;
   int64_t Now() override;
+  // As on X11: ticks within 4 ms share a wake-up, and timers start on a 50 ms grid.
+  int64_t TimerSlack() const override { return 4; }
+  int64_t TimerGrid() const override { return 50; }
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
   TWindowHandle FindWindow(const std::string& Title) override { return Titles_.Find(Title); }
   void SetApplicationTitle(const std::string& Title) override { Titles_.SetApplicationTitle(Title); }

@@ -54,6 +54,8 @@ class TWin32Backend : public TBackend {
   // The system's timer runs at 1 ms while the backend exists; ticks due within 4 ms of each
   // other still share one wake-up.
   int64_t TimerSlack() const override { return 4; }
+  // Timers start on a 50 ms grid, so that those of related rates share wake-ups.
+  int64_t TimerGrid() const override { return 50; }
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
   TWindowHandle FindWindow(const std::string& Title) override;
   void SetApplicationTitle(const std::string& Title) override;

@@ -1,10 +1,13 @@
 // The platform timer on the virtual clock: when ticks come, what restarts a timer, and what a
 // tick that is due but not yet served does when its timer changes.
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/TimerQueue.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
@@ -206,5 +209,58 @@ TEST(UiTimer, UnderATimerSlackTicksDueCloseTogetherShareAWakeUpAndKeepTheirRate)
     }
     world.RunUntil(c.Until);
     EXPECT_EQ(log.Ticks, c.Expected) << c.What;
+  }
+}
+
+TEST(UiTimer, OnATimerGridTimersOfRelatedRatesTickInTheSameWakeUps) {
+  struct TStart {
+    std::string Name;
+    uint32_t Interval;
+    int64_t At;
+  };
+  struct TCase {
+    const char* What;
+    std::vector<TStart> Starts;  // in time order
+    int64_t Until;
+    Ticks Expected;
+  };
+  // A 50 ms grid with the real backends' 4 ms slack.
+  const TCase cases[] = {
+      {"started 26 ms apart, a 50 ms and a 100 ms timer still meet", {{"a", 50, 7}, {"b", 100, 33}}, 260,
+       {"a@50", "a@100", "a@150", "b@150", "a@200", "a@250", "b@250"}},
+      {"a start just past a grid point moves back to it", {{"a", 100, 124}}, 330, {"a@200", "a@300"}},
+      {"an 80 ms timer keeps its own rate after its first tick", {{"a", 80, 10}}, 300,
+       {"a@100", "a@180", "a@260"}},
+      {"an interval shorter than the grid is aligned to itself", {{"a", 30, 5}}, 100,
+       {"a@30", "a@60", "a@90"}},
+  };
+  for (const TCase& c : cases) {
+    THeadlessWorld world;
+    world.Backend().SetTimerSlack(4);
+    world.Backend().SetTimerGrid(50);
+    TTickLog log;
+    std::vector<std::unique_ptr<TTimer>> timers;
+    for (const TStart& start : c.Starts) {
+      world.RunUntil(start.At);
+      timers.push_back(log.Make(start.Name, start.Interval));
+      timers.back()->SetEnabled(true);
+    }
+    world.RunUntil(c.Until);
+    EXPECT_EQ(log.Ticks, c.Expected) << c.What;
+  }
+}
+
+TEST(UiTimer, AlignedTicksStayAfterTheMomentTheyWereAskedFrom) {
+  // Every interval from 1 to 120 ms, asked for at every millisecond of a 50 ms grid.
+  for (uint32_t interval = 1; interval <= 120; ++interval) {
+    for (int64_t now = 0; now < 100; ++now) {
+      const int64_t due = TTimerQueue::Aligned(now + interval, interval, 50);
+      const int64_t step = std::min<int64_t>(50, interval);
+      EXPECT_GT(due, now) << interval << " ms at " << now;
+      EXPECT_LE(std::abs(due - (now + interval)), step / 2) << interval << " ms at " << now;
+      if (step > 1) {
+        EXPECT_EQ(due % step, 0) << interval << " ms at " << now;
+      }
+    }
   }
 }
