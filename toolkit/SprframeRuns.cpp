@@ -38,10 +38,24 @@ void TFrameRuns::CheckRows(const TBitmap& Mask, int32_t Top, int32_t Bottom) {
 }
 
 bool TFrameRuns::MatchesRasterCopies(int32_t Top, int32_t Bottom) const {
-  return Runs_.TwoLevel(Top, Bottom) && ColouredAbove_[size_t(Bottom)] == ColouredAbove_[size_t(Top)];
+  return Runs_.TwoLevel(Top, Bottom);
 }
 
 TRect TFrameRuns::Draw(TBitmap& Target, int32_t X, int32_t Y, const TRect& Clip,
                        const TRect& Source) const {
-  return MaskedCopy(Target, X, Y, Clip, *Device_, Source, Runs_);
+  const TRect copied = MaskedCopy(Target, X, Y, Clip, *Device_, Source, Runs_);
+  if (ColouredAbove_[size_t(Source.Bottom)] == ColouredAbove_[size_t(Source.Top)]) return copied;
+  // The image copy ORs the whole row onto the canvas. Under black mask pixels that ORs the
+  // image's pixel onto itself, so ORing the whole row after the masked copy gives its pixels.
+  TRect area;
+  if (!IntersectRect(area, Bounds(X, Y, Source.Width(), Source.Height()), Clip)) return copied;
+  const int32_t dx = X - Source.Left, dy = Y - Source.Top;
+  const size_t width = size_t(area.Width());
+  for (int32_t y = area.Top; y < area.Bottom; ++y) {
+    if (!Coloured_[size_t(y - dy)]) continue;
+    auto* out = reinterpret_cast<uint32_t*>(Target.WritableScanLine(y)) + area.Left;
+    const auto* in = reinterpret_cast<const uint32_t*>(Device_->ScanLine(y - dy)) + (area.Left - dx);
+    for (size_t i = 0; i < width; ++i) out[i] |= in[i];
+  }
+  return area;
 }

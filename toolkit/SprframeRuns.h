@@ -7,7 +7,9 @@
 // The transparent draw is defined as two raster copies (mask with SRCAND, image with
 // SRCPAINT). They give the masked copy's pixels wherever the mask holds only black and white
 // and the image is black under every white mask pixel, as the list's masking leaves the
-// strips; rows where someone drew into a strip otherwise are drawn by the two copies.
+// strips. Rows where the image has colour under a white mask pixel (someone drew into the
+// strip, or the frame was made that way) get the image ORed on after the masked copy, as the
+// image copy does; rows where the mask holds other bytes are drawn by the two copies.
 
 #include <cstdint>
 #include <vector>
@@ -28,8 +30,8 @@ class TFrameRuns {
   // Only the run list of Mask, for draws that read the image strip themselves.
   const TMaskRuns& MaskRuns(const TBitmap& Mask);
 
-  // Whether the strips' rows [Top, Bottom) draw the same through the masked copy as through
-  // the two raster copies (as of the last Refresh).
+  // Whether the strips' rows [Top, Bottom) draw the same through Draw as through the two
+  // raster copies (as of the last Refresh): the mask holds only black and white there.
   bool MatchesRasterCopies(int32_t Top, int32_t Bottom) const;
 
   // Draws the part Source of the strips with its top-left at (X, Y) of Target, only inside
