@@ -44,7 +44,6 @@ class TX11ShmConnection {
   void* Display_;  // Xlib's Display, this connection's own
   int CompletionType_;
   uint64_t Outstanding_ = 0;
-  bool Failed_ = false;
 };
 
 class TX11ShmSurface {
