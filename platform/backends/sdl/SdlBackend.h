@@ -119,7 +119,7 @@ class TSdlBackend : public TBackend {
     std::vector<uint32_t, TPixelAllocator<uint32_t>> Converted;
     // Lent instead of SDL's surface, which is then never made; kept for exposures as well.
     std::unique_ptr<TX11ShmSurface> Shared;
-    bool SurfaceOnly = false;  // shared memory failed for this window, or is not wanted
+    bool SurfaceOnly = false;  // shared memory is not wanted, not usable, or failed here
     bool Hosted = false;  // drawn into the host window, which belongs to another program
   };
 

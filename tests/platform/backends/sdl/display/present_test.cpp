@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -61,6 +62,27 @@ TEST_F(SdlPresentTest, ThePresentedPictureIsWhatTheServerShows) {
     EXPECT_EQ(probe.WaitForLine("resized", 10s), "resized 0 400 260 104000") << probe.Report();
     EXPECT_EQ(probe.Wait(10s), 0) << probe.Report();
   }
+}
+
+// A server that cannot attach the segment refuses it with an X error, as one that is not on
+// this machine would: the error is the backend's to handle, and the window takes SDL's surface.
+// The probe runs with shared memory of its own (an IPC namespace), which the server cannot see.
+TEST_F(SdlPresentTest, ASegmentTheServerCannotReachLeavesTheWindowToSdlsSurface) {
+  const std::string unshare = FindProgram("unshare");
+  std::vector<std::string> argv{unshare};
+  if (geteuid() != 0) argv.insert(argv.end(), {"--user", "--map-root-user"});
+  argv.push_back("--ipc");
+  std::vector<std::string> check = argv;
+  check.push_back(FindProgram("true"));
+  if (unshare.empty() || RunProgram(check, "") != 0)
+    GTEST_SKIP() << "no shared memory of its own for the probe: unshare --ipc is missing or not allowed here";
+  auto server = Server(24);
+  ASSERT_TRUE(server->Running()) << "Xvfb did not start:\n" << server->Output();
+  argv.insert(argv.end(), {kPresentProbe, "shared", "pixels"});
+  TChild probe(argv, server->Display());
+  EXPECT_EQ(probe.WaitForLine("path", 10s), "path surface") << probe.Report();
+  EXPECT_EQ(probe.WaitForLine("present", 10s), "present 0") << probe.Report();
+  EXPECT_EQ(probe.Wait(10s), 0) << probe.Report();
 }
 
 // Each frame is one put sent without waiting, and the next frame, drawn after a sleep, finds
