@@ -44,6 +44,8 @@ void TApplication::ProcessMessages() {
   if (backend == nullptr) return;
   while (HandleMessage(backend->Now())) {
   }
+  // The caller draws on, right after the presents of the messages served.
+  backend->PrepareToDraw();
 }
 
 bool TApplication::HandleMessage(int64_t Deadline) {
@@ -103,6 +105,7 @@ bool TApplication::ServeInput() {
 bool TApplication::ServePaint() {
   for (TForm* form : Forms_) {
     if (form->Visible() && form->Handle() != 0 && form->NeedsPaint()) {
+      CurrentBackend()->PrepareToDraw();
       Guarded(form, [form] { form->PaintNow(); });
       return true;
     }
@@ -117,6 +120,7 @@ bool TApplication::ServeTimer(int64_t DueBy) {
   TTimerQueue::Advance(*slot, Now(), CurrentBackend()->TimerSlack(), CurrentBackend()->TimerGrid());
   slot->Ticking = true;
   TTimer* timer = slot->Timer;
+  CurrentBackend()->PrepareToDraw();
   if (timer != nullptr) Guarded(timer, [timer] { timer->Timer(); });
   slot->Ticking = false;
   return true;

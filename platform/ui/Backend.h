@@ -145,6 +145,11 @@ class TBackend {
   // only polls. The headless backend never sleeps: it moves its virtual clock straight to
   // the earlier of its next scripted event and the deadline.
   virtual bool WaitEvent(TInputEvent& event, int64_t deadline) = 0;
+  // Said before the program draws anything but in the handler of an event WaitEvent has just
+  // handed out or right after a WaitEvent that waited: a paint, a timer's tick, or whatever a
+  // handler draws after a message loop of its own. A backend whose presents are read from
+  // the windows' memory after Present has returned waits here until they have been.
+  virtual void PrepareToDraw() {}
 
   // A top-level window of this program or of another running instance whose title is
   // exactly title, or the title of such a program's application (SetApplicationTitle);

@@ -283,6 +283,8 @@ TModalResult TForm::ShowModal() {
   Modal_ = false;
   Hide();
   Application.PopModal(this);
+  // The caller draws on, right after the loop's last present.
+  if (TBackend* backend = CurrentBackend()) backend->PrepareToDraw();
   return ModalResult_;
 }
 

@@ -40,6 +40,7 @@ class TScaledBackend : public TBackend {
   int64_t TimerSlack() const override { return Inner_->TimerSlack(); }
   int64_t TimerGrid() const override { return Inner_->TimerGrid(); }
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
+  void PrepareToDraw() override { Inner_->PrepareToDraw(); }
   TWindowHandle FindWindow(const std::string& Title) override { return Inner_->FindWindow(Title); }
   void SetApplicationTitle(const std::string& Title) override { Inner_->SetApplicationTitle(Title); }
   bool ClaimApplicationTitle(const std::string& Title) override { return Inner_->ClaimApplicationTitle(Title); }

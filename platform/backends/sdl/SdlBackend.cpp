@@ -69,7 +69,7 @@ void RegisterSdlBackend() {
   RegisterBackend("sdl", [] { return std::make_unique<TSdlBackend>(); });
 }
 
-TSdlBackend::TSdlBackend() {
+TSdlBackend::TSdlBackend(TSdlPixels Pixels) : Pixels_(Pixels) {
   SetHints();
   InstallX11ErrorFilterBeneathSdl();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -102,9 +102,12 @@ TSdlBackend::~TSdlBackend() {
   SDL_ShowCursor(SDL_ENABLE);
   for (auto& [handle, window] : Windows_) {
     if (window.Attached != nullptr) window.Attached->TakeBackPixels();
-    SDL_DestroyWindow(window.Sdl);
+    window.Shared.reset();
   }
+  SettlePuts();
+  for (auto& [handle, window] : Windows_) SDL_DestroyWindow(window.Sdl);
   Windows_.clear();
+  Shm_.reset();
   SDL_Quit();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The X11 backend: real windows through SDL2's X11 driver, on an X server or through
-// XWayland (Wayland compositors with the layer-shell have a backend of their own). A form draws straight into its window's own surface (on X11 a shared-memory
-// image) and only the damaged rectangles of a present are handed on, which on X11 are plain
-// shared-memory image puts.
+// XWayland (Wayland compositors with the layer-shell have a backend of their own). A form
+// draws straight into its window's own pixel memory and only the damaged rectangles of a
+// present are handed on. On a local X server that memory is shared with the server and put
+// over a connection of the backend's own without waiting for an answer (X11ShmSurface.h);
+// elsewhere it is SDL's window surface.
 //
 // Ending: SIGTERM and SIGINT arrive as a Quit event; SDL's own signal handlers stay off.
 // Without a display the constructor raises EDisplayUnavailable.
@@ -22,6 +24,7 @@
 #include "platform/backends/sdl/KeyGate.h"
 #include "platform/backends/sdl/MonitorLayout.h"
 #include "platform/backends/sdl/SdlPresenter.h"
+#include "platform/backends/sdl/X11ShmSurface.h"
 #include "platform/core/Exceptions.h"
 #include "platform/system/TitleClaims.h"
 #include "platform/graphics/PixelMemory.h"
@@ -46,10 +49,19 @@ class EDisplayUnavailable : public Exception {
       : Exception("cannot open a display: " + reason) {}
 };
 
+// Where the windows' pixels live.
+enum class TSdlPixels {
+  // In memory shared with the X server where it is local and the window's pixels are
+  // 0x00RRGGBB; otherwise SDL's window surface.
+  SharedWhereUsable,
+  // SDL's window surface always: for comparing the two, and for testing this one.
+  WindowSurface,
+};
+
 class TSdlBackend : public TBackend {
  public:
   // Opens the display; raises EDisplayUnavailable when there is none.
-  TSdlBackend();
+  explicit TSdlBackend(TSdlPixels Pixels = TSdlPixels::SharedWhereUsable);
   ~TSdlBackend() override;
   TSdlBackend(const TSdlBackend&) = delete;
   TSdlBackend& operator=(const TSdlBackend&) = delete;
@@ -72,6 +84,7 @@ class TSdlBackend : public TBackend {
   int64_t TimerSlack() const override { return 4; }
   int64_t TimerGrid() const override { return 50; }
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
+  void PrepareToDraw() override;
   TWindowHandle FindWindow(const std::string& Title) override;
   void SetApplicationTitle(const std::string& Title) override;
   bool ClaimApplicationTitle(const std::string& Title) override;
@@ -81,6 +94,8 @@ class TSdlBackend : public TBackend {
   void SetInputGrab(TWindowHandle Window) override;
 
   const TSdlPresentStats& PresentStats() const { return Stats_; }
+  // True when the window's pixels are in memory shared with the X server.
+  bool PixelsShared(TWindowHandle Window) const;
   void ResetPresentStats() { Stats_ = {}; }
   // SDL's video driver: "x11", "wayland", ...
   std::string VideoDriver() const;
@@ -104,6 +119,9 @@ class TSdlBackend : public TBackend {
     TBitmap* Attached = nullptr;
     // Lent instead of the surface when that is not 32-bit XRGB: converted on present.
     std::vector<uint32_t, TPixelAllocator<uint32_t>> Converted;
+    // Lent instead of SDL's surface, which is then never made; kept for exposures as well.
+    std::unique_ptr<TX11ShmSurface> Shared;
+    bool SurfaceOnly = false;  // shared memory is not wanted, not usable, or failed here
     bool Hosted = false;  // drawn into the host window, which belongs to another program
   };
 
@@ -117,12 +135,19 @@ class TSdlBackend : public TBackend {
   void MoveFocus(TWindowHandle Window);
   void DiscardQueuedKeys();
   void ApplyStayOnTop(TWindowHandle Handle, TWindow& Window);
+  bool WaitX11Event(TInputEvent& Event, int64_t Deadline);
   bool WaitSdlEvent(TInputEvent& Event, int64_t Deadline);
   void Pump();
   void Translate(const SDL_Event& Event);
   void TranslateWindowEvent(const SDL_Event& Event);
   void Restore(TWindow& Window);
   bool Lend(TWindowHandle Handle, TWindow& Window, bool Attaching = false);
+  bool LendShared(TWindow& Window, TBitmap::TLentPixels& Lent);
+  bool LendSurface(TWindow& Window, TBitmap::TLentPixels& Lent);
+  TX11ShmConnection* SharedConnection(SDL_Window* Window);
+  void FencePresents(bool MayWait);
+  void SettlePuts();
+  void FallBackToWindowSurfaces();
   TShiftState ShiftState() const;
   void Push(TInputEvent Event) { Pending_.push_back(Event); }
 
@@ -140,6 +165,9 @@ class TSdlBackend : public TBackend {
   int64_t LastLook_ = -1;  // when the connection was last polled
   TKeyGate KeyGate_;
   TSdlPresentStats Stats_;
+  TSdlPixels Pixels_;
+  bool SharedTried_ = false;
+  std::unique_ptr<TX11ShmConnection> Shm_;
   std::unique_ptr<TQuitSignals> Signals_;
   uint32_t HostEventType_ = 0;
   std::unique_ptr<THostWindow> Host_;

@@ -75,11 +75,26 @@ int64_t TSdlBackend::Now() {
 }
 
 
+// The program draws only after a return from here, so the puts of the last present are
+// fenced on the way out: an event handed out may be drawn in its handler, and a wait that ran
+// to its deadline is followed by the timers' ticks. That costs nothing in the usual course,
+// where the completion came in while the program slept. A mere look (a deadline already
+// past) that finds nothing only takes what has come, though: the window layer looks for
+// input right after each present, and waiting there would be a round trip per frame again.
+// What it draws after such a look (a paint, a tick that has come due meanwhile) it announces
+// with PrepareToDraw, which waits if it must. The window layer presents once per wake-up,
+// after all that is ready has been served.
+bool TSdlBackend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
+  const bool look = Deadline <= Now();
+  const bool got = Wait_.Attached() ? WaitX11Event(Event, Deadline) : WaitSdlEvent(Event, Deadline);
+  FencePresents(got || !look);
+  return got;
+}
+
 // SDL reads the X connection in its pump, and the pump runs in every SDL_PollEvent and
 // before every SDL wait. Here it runs only when the connection has something (or Xlib holds
 // events already), and the program sleeps in one poll until then.
-bool TSdlBackend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
-  if (!Wait_.Attached()) return WaitSdlEvent(Event, Deadline);
+bool TSdlBackend::WaitX11Event(TInputEvent& Event, int64_t Deadline) {
   for (;;) {
     if (!Pending_.empty()) {
       Event = Pending_.front();

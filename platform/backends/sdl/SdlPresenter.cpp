@@ -17,6 +17,19 @@ bool HoldsXrgb(const SDL_Surface& surface) {
          surface.format->format == SDL_PIXELFORMAT_ARGB8888;
 }
 
+// The damaged rectangles inside the window, and how many pixels they hold.
+std::vector<TRect> Clipped(const TRegion& damage, const TRect& bounds, uint64_t& pixels) {
+  std::vector<TRect> rects;
+  pixels = 0;
+  for (const TRect& damaged : damage.Rects()) {
+    TRect r;
+    if (!IntersectRect(r, damaged, bounds)) continue;
+    rects.push_back(r);
+    pixels += uint64_t(r.Width()) * uint64_t(r.Height());
+  }
+  return rects;
+}
+
 // Converts a rectangle of 0x00RRGGBB pixels into a window surface of another format.
 void ConvertRect(const TBitmap& source, SDL_Surface& target, const TRect& r) {
   const uint8_t* from = source.ScanLine(r.Top) + size_t(r.Left) * 4;
@@ -33,27 +46,15 @@ TSdlPresentStats SdlPresentStats() {
   return {};
 }
 
-// The window surface is the attached bitmap's memory. SDL_GetWindowSurface after a size
-// change frees the old surface and makes a new one, so this is the one place that calls it,
-// and the bitmap gets the new memory before anything can draw again. A surface lent here
-// carries its window in userdata, which tells a remade one even at the old address. True
-// when new memory was lent; its pixels are lost then, and unless the bitmap is just being
-// attached the window layer is sent Expose to paint them again.
+// The window's pixel memory is the attached bitmap's: a shared segment, or SDL's window
+// surface. Either is remade after a size change, and the bitmap gets the new memory before
+// anything can draw again. True when new memory was lent; its pixels are lost then, and
+// unless the bitmap is just being attached the window layer is sent Expose to paint them
+// again.
 bool TSdlBackend::Lend(TWindowHandle Handle, TWindow& Window, bool Attaching) {
   if (Window.Attached == nullptr) return false;
-  SDL_Surface* surface = SDL_GetWindowSurface(Window.Sdl);
-  if (surface != nullptr && surface == Window.Surface && surface->userdata == &Window) return false;
-  Window.Surface = surface;
   TBitmap::TLentPixels lent;
-  if (surface != nullptr && HoldsXrgb(*surface)) {
-    Window.Converted = {};
-    lent = {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
-  } else {
-    const int32_t width = surface != nullptr ? surface->w : 0, height = surface != nullptr ? surface->h : 0;
-    Window.Converted.assign(size_t(width) * size_t(height), 0);
-    lent = {Window.Converted.data(), width, height, width * 4};
-  }
-  if (surface != nullptr) surface->userdata = &Window;
+  if (!LendShared(Window, lent) && !LendSurface(Window, lent)) return false;
   Window.Attached->LendPixels(lent, Attaching);
   if (!Attaching) {
     TInputEvent expose;
@@ -64,9 +65,71 @@ bool TSdlBackend::Lend(TWindowHandle Handle, TWindow& Window, bool Attaching) {
   return true;
 }
 
+// The shared connection, opened with the first window that wants it.
+TX11ShmConnection* TSdlBackend::SharedConnection(SDL_Window* Window) {
+  if (!SharedTried_ && Pixels_ == TSdlPixels::SharedWhereUsable) {
+    SharedTried_ = true;
+    Shm_ = TX11ShmConnection::Open(Window);
+  }
+  return Shm_.get();
+}
+
+// True when a new segment was made for Lent. A window that cannot have one (or no longer
+// can) is left to SDL's window surface for good.
+bool TSdlBackend::LendShared(TWindow& Window, TBitmap::TLentPixels& Lent) {
+  if (Window.SurfaceOnly) return false;
+  TX11ShmConnection* connection = SharedConnection(Window.Sdl);
+  if (connection == nullptr) {
+    Window.SurfaceOnly = true;
+    return false;
+  }
+  int32_t width = 0, height = 0;
+  SDL_GetWindowSize(Window.Sdl, &width, &height);
+  if (Window.Shared != nullptr && Window.Shared->Width() == width && Window.Shared->Height() == height)
+    return false;
+  // The old segment goes first, as SDL's surface does, so that a resize never holds two
+  // screens' worth; the bitmap does not read it again.
+  Window.Shared.reset();
+  Window.Shared = TX11ShmSurface::Make(*connection, Window.Sdl, width, height);
+  if (Window.Shared == nullptr) {
+    Window.SurfaceOnly = true;
+    return false;
+  }
+  Lent = Window.Shared->Pixels();
+  return true;
+}
+
+// SDL_GetWindowSurface after a size change frees the old surface and makes a new one, so
+// this is the one place that calls it. A surface lent here carries its window in userdata,
+// which tells a remade one even at the old address. True when a new surface is in Lent.
+bool TSdlBackend::LendSurface(TWindow& Window, TBitmap::TLentPixels& Lent) {
+  if (!Window.SurfaceOnly) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(Window.Sdl);
+  if (surface != nullptr && surface == Window.Surface && surface->userdata == &Window) return false;
+  Window.Surface = surface;
+  if (surface != nullptr && HoldsXrgb(*surface)) {
+    Window.Converted = {};
+    Lent = {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+  } else {
+    const int32_t width = surface != nullptr ? surface->w : 0, height = surface != nullptr ? surface->h : 0;
+    Window.Converted.assign(size_t(width) * size_t(height), 0);
+    Lent = {Window.Converted.data(), width, height, width * 4};
+  }
+  if (surface != nullptr) surface->userdata = &Window;
+  return true;
+}
+
+bool TSdlBackend::PixelsShared(TWindowHandle Window) const {
+  const TWindow* window = Find(Window);
+  return window != nullptr && window->Shared != nullptr;
+}
+
 void TSdlBackend::AttachSurface(TWindowHandle Window, TBitmap& Surface) {
   TWindow* window = Find(Window);
   if (window == nullptr) return;
+  // The pixels are copied over from what the bitmap draws into now, which may be the old
+  // memory of this very window: it goes once the new is lent.
+  std::unique_ptr<TX11ShmSurface> previous = std::move(window->Shared);
   window->Attached = &Surface;
   window->Surface = nullptr;
   Lend(Window, *window, true);
@@ -75,17 +138,25 @@ void TSdlBackend::AttachSurface(TWindowHandle Window, TBitmap& Surface) {
 void TSdlBackend::Present(TWindowHandle Window, const TRegion& Damage) {
   TWindow* window = Find(Window);
   // New memory holds nothing worth showing: the repaint asked for presents it.
-  if (window == nullptr || window->Attached == nullptr || Lend(Window, *window) || window->Surface == nullptr) return;
+  if (window == nullptr || window->Attached == nullptr || Lend(Window, *window)) return;
+  if (window->Shared != nullptr) {
+    uint64_t pixels = 0;
+    std::vector<TRect> rects = Clipped(Damage, {0, 0, window->Shared->Width(), window->Shared->Height()}, pixels);
+    if (rects.empty()) return;
+    window->Shared->Put(rects);
+    Stats_.SharedPuts += rects.size();
+    ++Stats_.Presents;
+    Stats_.LastPixels = pixels;
+    Stats_.TotalPixels += pixels;
+    return;
+  }
+  if (window->Surface == nullptr) return;
   SDL_Surface& target = *window->Surface;
-  const TRect bounds{0, 0, target.w, target.h};
-  std::vector<SDL_Rect> rects;
   uint64_t pixels = 0;
-  for (const TRect& damaged : Damage.Rects()) {
-    TRect r;
-    if (!IntersectRect(r, damaged, bounds)) continue;
+  std::vector<SDL_Rect> rects;
+  for (const TRect& r : Clipped(Damage, {0, 0, target.w, target.h}, pixels)) {
     if (!window->Converted.empty()) ConvertRect(*window->Attached, target, r);
     rects.push_back(ToSdlRect(r));
-    pixels += uint64_t(r.Width()) * uint64_t(r.Height());
   }
   if (rects.empty()) return;
   SDL_UpdateWindowSurfaceRects(window->Sdl, rects.data(), int(rects.size()));
@@ -95,7 +166,46 @@ void TSdlBackend::Present(TWindowHandle Window, const TRegion& Damage) {
 }
 
 void TSdlBackend::Restore(TWindow& Window) {
+  if (Window.Shared != nullptr) {
+    Window.Shared->Put({{0, 0, Window.Shared->Width(), Window.Shared->Height()}});
+    ++Stats_.SharedPuts;
+    Stats_.RestoredPixels += uint64_t(Window.Shared->Width()) * uint64_t(Window.Shared->Height());
+    return;
+  }
   if (Window.Surface == nullptr) return;
   SDL_UpdateWindowSurface(Window.Sdl);
   Stats_.RestoredPixels += uint64_t(Window.Surface->w) * uint64_t(Window.Surface->h);
+}
+
+// The server reads a put's pixels some time after the request went, so they must not change
+// before its completion has come back. With MayWait false only what has arrived is taken.
+void TSdlBackend::FencePresents(bool MayWait) {
+  if (Shm_ == nullptr) return;
+  if (!MayWait)
+    Shm_->TakeCompletions();
+  else if (Shm_->Fence())
+    ++Stats_.FenceWaits;
+  if (Shm_->TakeFailure()) FallBackToWindowSurfaces();
+}
+
+void TSdlBackend::PrepareToDraw() { FencePresents(true); }
+
+// Before a window goes on SDL's connection, the puts into it on the shared one must be done:
+// the server orders no requests across connections, and a put after the window's end fails.
+void TSdlBackend::SettlePuts() {
+  if (Shm_ != nullptr) Shm_->Fence();
+}
+
+// A request on the shared connection failed (puts are only refused for a good reason): every
+// window goes back to SDL's surface, whose new memory is painted again on Expose.
+void TSdlBackend::FallBackToWindowSurfaces() {
+  Shm_->Fence();
+  for (auto& [handle, window] : Windows_) {
+    window.SurfaceOnly = true;
+    if (window.Shared == nullptr) continue;
+    window.Surface = nullptr;
+    Lend(handle, window);
+    window.Shared.reset();
+  }
+  Shm_.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Presentation: SDL's window surface lent to the form as its pixel memory, the damaged
-// rectangles put on the display, and an exposure answered from the window surface kept since.
+// Presentation: the window's pixel memory (a segment shared with the X server, or SDL's
+// window surface) lent to the form, the damaged rectangles put on the display, and an
+// exposure answered from the memory kept since.
 
 #include <cstdint>
 
@@ -10,6 +11,8 @@ struct TSdlPresentStats {
   uint64_t LastPixels = 0;      // pixels handed to SDL by the latest of them
   uint64_t TotalPixels = 0;     // pixels handed to SDL by all of them
   uint64_t RestoredPixels = 0;  // pixels shown again from a window's kept surface on exposure
+  uint64_t SharedPuts = 0;      // image puts from shared memory, one per rectangle
+  uint64_t FenceWaits = 0;      // times drawing had to wait for the server to read a put
 };
 
 // The installed backend's present figures when it is the SDL backend; all zero otherwise.

@@ -114,6 +114,10 @@ void TSdlBackend::DestroyWindow(TWindowHandle Window) {
   if (Grab_ == Window) SetInputGrab(0);
   if (Focus_ == Window) MoveFocus(0);
   if (window->Attached != nullptr) window->Attached->TakeBackPixels();
+  if (window->Shared != nullptr) {
+    window->Shared.reset();
+    SettlePuts();
+  }
   SDL_DestroyWindow(window->Sdl);
   Windows_.erase(Window);
   Titles_.ForgetWindow(Window);

@@ -21,3 +21,11 @@ void InstallX11ErrorFilter();
 // A window of another program that may be destroyed while the program still draws into it:
 // errors about it are dropped too.
 void IgnoreX11ErrorsAbout(uint64_t Window);
+
+// A connection of the program's own whose failed requests are its owner's business (an Xlib
+// Display*; nullptr: none): errors on it are counted here instead of going on to the handler
+// beneath, which would end the program. Errors about the window given above are still only
+// dropped.
+void CollectX11ErrorsOf(void* Display);
+// The errors collected since the last call.
+uint64_t TakeCollectedX11Errors();

@@ -3,7 +3,8 @@
 // moving a small block, and any key opening a password prompt whose edit must start empty.
 // Lines on stdout:
 //   "ready"              the form is up and has presented a few ticks
-//   "tick <pixels>"      pixels handed to SDL by a tick's present (every tenth tick)
+//   "tick <pixels> presents <n> puts <n> waits <n>"  pixels handed on by a tick's present
+//                        (every tenth tick), and the present figures so far
 //   "prompt open"        the prompt is up
 //   "password <text>"    the prompt ended with Enter and this text in its edit
 //   "end flag <0|1> cursor <n>" after Run, however it ended
@@ -68,8 +69,11 @@ class TSaverForm : public TForm {
     Canvas().Brush().SetColor(clYellow);
     Canvas().FillRect({X, 300, X + 64, 364});
     ++Ticks;
-    // What the previous tick's present handed to SDL.
-    if (Ticks % 10 == 0) Say("tick " + std::to_string(SdlPresentStats().LastPixels));
+    // What the previous tick's present handed on, and how the presents went so far.
+    const TSdlPresentStats stats = SdlPresentStats();
+    if (Ticks % 10 == 0)
+      Say("tick " + std::to_string(stats.LastPixels) + " presents " + std::to_string(stats.Presents) + " puts " +
+          std::to_string(stats.SharedPuts) + " waits " + std::to_string(stats.FenceWaits));
     if (Ticks == 5) Say("ready");
   }
 
