@@ -79,8 +79,8 @@ int64_t TSdlBackend::Now() {
 // fenced on the way out: an event handed out may be drawn in its handler, and a wait that ran
 // to its deadline is followed by the timers' ticks. That costs nothing in the usual course,
 // where the completion came in while the program slept. A mere look (a deadline already
-// past) that finds nothing only takes what has come, though: the window layer looks for
-// input right after each present, and waiting there would be a round trip per frame again.
+// past) that finds nothing leaves the puts alone, though: the window layer looks for input
+// right after each present, and waiting there would be a round trip per frame again.
 // What it draws after such a look (a paint, a tick that has come due meanwhile) it announces
 // with PrepareToDraw, which waits if it must. The window layer presents once per wake-up,
 // after all that is ready has been served.

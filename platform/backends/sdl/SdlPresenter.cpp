@@ -180,11 +180,10 @@ void TSdlBackend::Restore(TWindow& Window) {
 // The server reads a put's pixels some time after the request went, so they must not change
 // before its completion has come back. With MayWait false only what has arrived is taken.
 void TSdlBackend::FencePresents(bool MayWait) {
-  if (Shm_ == nullptr) return;
-  if (!MayWait)
-    Shm_->TakeCompletions();
-  else if (Shm_->Fence())
-    ++Stats_.FenceWaits;
+  // A look reads nothing: right after a put the completion has rarely come yet, and the
+  // wait that follows takes it.
+  if (Shm_ == nullptr || !MayWait) return;
+  if (Shm_->Fence()) ++Stats_.FenceWaits;
   if (Shm_->TakeFailure()) FallBackToWindowSurfaces();
 }
 
