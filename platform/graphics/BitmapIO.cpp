@@ -123,7 +123,7 @@ void TBitmap::FromBmpImage(const TBmpImage& image) {
   }
   if (format == pf32bit) {
     // The fourth byte of a file's pixel is unused; ours is always 0.
-    for (auto& word : loaded.Pixels_) word &= PixelWhite;
+    for (auto& word : *loaded.Pixels_) word &= PixelWhite;
   }
   loaded.FileHeader_ = std::make_unique<TBmpImage>(image);
   loaded.FileHeader_->Pixels.clear();
@@ -132,7 +132,7 @@ void TBitmap::FromBmpImage(const TBmpImage& image) {
   Height_ = loaded.Height_;
   Stride_ = loaded.Stride_;
   Format_ = loaded.Format_;
-  Pixels_.swap(loaded.Pixels_);
+  Pixels_ = std::move(loaded.Pixels_);
   UseOwnMemory();
   ColorTable_.swap(loaded.ColorTable_);
   NearestCache_.clear();
