@@ -142,7 +142,7 @@ class TBitmap : public TPersistent {
 
   // Conversions to and from the codec's plain image.
   TBmpImage ToBmpImage() const;
-  void FromBmpImage(const TBmpImage& image);
+  void FromBmpImage(TBmpImage image);
 
   // Called with the changed area (within the bounds) after every change made through the
   // bitmap's own operations, any canvas on it, or a writer's Changed. A change of the whole
@@ -175,6 +175,8 @@ class TBitmap : public TPersistent {
   uint8_t WhiteByte() const;
 
   void AssignRows(const TBitmap& Source);
+  // Reads one BMP file of Length bytes, all there in Stream.
+  void ReadBmpFrom(TStream& Stream, int64_t Length);
   // Raises EInvalidGraphicOperation while memory is lent.
   void CheckOwnMemory(const char* Operation) const;
   // After Pixels_ changed: rows start in it again.
