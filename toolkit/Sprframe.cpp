@@ -151,10 +151,11 @@ void TFrame::ResizeTempBitmap() {
   if (temp == nullptr) {
     throw EFrame("TFrame.ResizeTempBitmap: Temporary bitmap does not exist anymore!");
   }
-  const int32_t width = 2 * FrameWidth() - 1;
-  const int32_t height = 2 * FrameHeight() - 1;
-  if (temp->Width() < width) temp->SetWidth(width);
-  if (temp->Height() < height) temp->SetHeight(height);
+  const int32_t width = std::max(temp->Width(), 2 * FrameWidth() - 1);
+  const int32_t height = std::max(temp->Height(), 2 * FrameHeight() - 1);
+  // Scratch pixels, so neither kept nor filled: the saver's banner alone makes this a
+  // bitmap of megabytes that its sprite box never composes in.
+  if (width != temp->Width() || height != temp->Height()) temp->SetSizeForOverwrite(width, height);
 }
 
 void TFrame::Assign(const TPersistent* Source) {

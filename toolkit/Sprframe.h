@@ -230,7 +230,9 @@ class TFrameList : public TPersistentList {
 
 // The one composing surface that sprites and sprite boxes share. It exists exactly while at
 // least one frame exists, and it is never smaller than (2w - 1) x (2h - 1) for any frame
-// that was constructed or read. nullptr while there is no frame.
+// that was constructed or read. nullptr while there is no frame. Its pixels are scratch:
+// whoever composes in it writes an area before reading it, so growing it keeps nothing and
+// fills nothing.
 TBitmap* TempBitmap();
 // The number of live frames.
 int FrameInstanceCount();

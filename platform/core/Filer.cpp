@@ -9,7 +9,7 @@ void TPropertyFinder::DefineBinaryProperty(const std::string& Name, TStreamProc 
   Found_ = true;
   NeedsBinary_ = Value_.Kind != TFormValueKind::Binary;
   if (NeedsBinary_ || !ReadData) return;
-  TMemoryStream stream(Value_.Bytes);
+  TBorrowedMemoryStream stream(Value_.Bytes.data(), Value_.Bytes.size());
   ReadData(stream);
 }
 

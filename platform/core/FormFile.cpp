@@ -1,5 +1,6 @@
 #include "platform/core/FormFile.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -13,12 +14,19 @@ bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= '
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c); }
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// Each character's value as a hexadecimal digit, -1 for the others: a lookup, where the
+// comparisons would branch unpredictably between digits and letters in picture data.
+constexpr std::array<int8_t, 256> kHexDigits = [] {
+  std::array<int8_t, 256> digits{};
+  for (int c = 0; c < 256; ++c) {
+    digits[size_t(c)] = c >= '0' && c <= '9'   ? int8_t(c - '0')
+                        : c >= 'A' && c <= 'F' ? int8_t(c - 'A' + 10)
+                        : c >= 'a' && c <= 'f' ? int8_t(c - 'a' + 10)
+                                               : int8_t(-1);
+  }
+  return digits;
+}();
+int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
 std::optional<double> ParseFloatText(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);

@@ -5,6 +5,31 @@
 
 #include "platform/core/Exceptions.h"
 
+namespace {
+
+// The reading side of both memory streams, over Size bytes at Data.
+int64_t ReadAt(const uint8_t* Data, int64_t Size, int64_t& Position, void* Buffer, int64_t Count) {
+  if (Count <= 0 || Position >= Size) return 0;
+  const int64_t n = std::min(Count, Size - Position);
+  std::memcpy(Buffer, Data + Position, size_t(n));
+  Position += n;
+  return n;
+}
+
+int64_t SeekIn(int64_t Size, int64_t& Position, int64_t Offset, TSeekOrigin Origin) {
+  const int64_t base = Origin == TSeekOrigin::Beginning ? 0 : Origin == TSeekOrigin::Current ? Position : Size;
+  Position = std::max<int64_t>(0, base + Offset);
+  return Position;
+}
+
+const uint8_t* AheadOf(const uint8_t* Data, int64_t Size, int64_t Position, int64_t Count) {
+  return Count >= 0 && Position <= Size && Count <= Size - Position ? Data + Position : nullptr;
+}
+
+}  // namespace
+
+const uint8_t* TStream::BytesAhead(int64_t) { return nullptr; }
+
 int64_t TStream::Size() {
   int64_t here = Seek(0, TSeekOrigin::Current);
   int64_t end = Seek(0, TSeekOrigin::End);
@@ -40,11 +65,7 @@ TMemoryStream::TMemoryStream(const void* data, size_t size)
     : Bytes_(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size) {}
 
 int64_t TMemoryStream::Read(void* buffer, int64_t count) {
-  if (count <= 0 || Position_ >= Size()) return 0;
-  int64_t n = std::min(count, Size() - Position_);
-  std::memcpy(buffer, Bytes_.data() + Position_, size_t(n));
-  Position_ += n;
-  return n;
+  return ReadAt(Bytes_.data(), Size(), Position_, buffer, count);
 }
 
 int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
@@ -61,11 +82,19 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
   return count;
 }
 
-int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-  int64_t base = origin == TSeekOrigin::Beginning ? 0 : origin == TSeekOrigin::Current ? Position_ : Size();
-  Position_ = std::max<int64_t>(0, base + offset);
-  return Position_;
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) { return SeekIn(Size(), Position_, offset, origin); }
+
+const uint8_t* TMemoryStream::BytesAhead(int64_t count) { return AheadOf(Bytes_.data(), Size(), Position_, count); }
+
+int64_t TBorrowedMemoryStream::Read(void* buffer, int64_t count) {
+  return ReadAt(Data_, Size_, Position_, buffer, count);
 }
+
+int64_t TBorrowedMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
+  return SeekIn(Size_, Position_, offset, origin);
+}
+
+const uint8_t* TBorrowedMemoryStream::BytesAhead(int64_t count) { return AheadOf(Data_, Size_, Position_, count); }
 
 void TMemoryStream::SetSize(int64_t size) {
   Bytes_.resize(size_t(std::max<int64_t>(0, size)));

@@ -26,6 +26,11 @@ class TStream {
   void ReadBuffer(void* buffer, int64_t count);
   void WriteBuffer(const void* buffer, int64_t count);
 
+  // The next count bytes where the stream holds them in memory, for a reader that parses
+  // them in place instead of copying them out; nullptr when the stream holds them elsewhere
+  // or has fewer. The position stays where it is.
+  virtual const uint8_t* BytesAhead(int64_t count);
+
   // Little-endian integers, as every stored format of ours uses.
   template <class T>
   T ReadLE() {
@@ -67,11 +72,30 @@ class TMemoryStream : public TStream {
   void Clear();
   const std::vector<uint8_t>& Bytes() const { return Bytes_; }
   const uint8_t* Memory() const { return Bytes_.data(); }
+  const uint8_t* BytesAhead(int64_t count) override;
 
  private:
   std::vector<uint8_t> Bytes_;
   int64_t Position_ = 0;
   int64_t WriteLimit_ = -1;
+};
+
+// Bytes that belong to someone else, read where they are: a block of a parsed form file
+// read into its component without a copy. Writing fails. The bytes must outlive the stream.
+class TBorrowedMemoryStream : public TStream {
+ public:
+  TBorrowedMemoryStream(const uint8_t* data, size_t size) : Data_(data), Size_(int64_t(size)) {}
+
+  int64_t Read(void* buffer, int64_t count) override;
+  int64_t Write(const void*, int64_t) override { return 0; }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  int64_t Size() override { return Size_; }
+  const uint8_t* BytesAhead(int64_t count) override;
+
+ private:
+  const uint8_t* Data_;
+  int64_t Size_;
+  int64_t Position_ = 0;
 };
 
 enum class TFileMode { OpenRead, Create };

@@ -97,19 +97,13 @@ void TBitmap::SetGeometry(int32_t width, int32_t height, TPixelFormat format) {
 void TBitmap::Reallocate(int32_t width, int32_t height, TPixelFormat format, uint32_t fill) {
   SetGeometry(width, height, format);
   // A fresh vector, so that a smaller size gives the memory of the larger one back.
-  TPixelWords((size_t(Stride_) * size_t(Height_) + 3) / 4, fill).swap(Pixels_);
+  Pixels_ = std::make_shared<TPixelWords>((size_t(Stride_) * size_t(Height_) + 3) / 4, fill);
   UseOwnMemory();
   RowChanges_.assign(size_t(Height_), ++ChangeCount_);
 }
 
-void TBitmap::AssignPixels(const TPixelWords& pixels) {
-  // A vector keeps its memory when it gets fewer elements; a bitmap made smaller (or given
-  // the pixels of a smaller one) gives the rest back, so large screens do not hold two sizes.
-  if (Pixels_.capacity() > pixels.size()) {
-    TPixelWords(pixels).swap(Pixels_);
-  } else {
-    Pixels_ = pixels;
-  }
+void TBitmap::OwnPixels() {
+  Pixels_ = std::make_shared<TPixelWords>(*Pixels_);
   UseOwnMemory();
 }
 
@@ -135,9 +129,9 @@ void TBitmap::ResizeKeeping(int32_t width, int32_t height) {
   height = NonNegative(height);
   if (width == Width_ && height == Height_) return;
   CheckStorage(width, height, Format_);
-  TPixelWords oldWords;
-  oldWords.swap(Pixels_);
-  const auto* old = reinterpret_cast<const uint8_t*>(oldWords.data());
+  // Still held by any bitmap sharing it, or freed once the kept part is copied.
+  const std::shared_ptr<TPixelWords> oldWords = std::move(Pixels_);
+  const auto* old = oldWords ? reinterpret_cast<const uint8_t*>(oldWords->data()) : nullptr;
   const int32_t oldHeight = Height_, oldStride = Stride_;
   // White first, in one pass; then the kept part goes back over it.
   Reallocate(width, height, Format_, WhiteWord());
@@ -162,7 +156,7 @@ void TBitmap::SetSizeForOverwrite(int32_t width, int32_t height) {
   CheckOwnMemory("resized");
   SetGeometry(width, height, Format_);
   // Elements made without a value are left unwritten (TPixelAllocator::construct).
-  TPixelWords((size_t(Stride_) * size_t(Height_) + 3) / 4).swap(Pixels_);
+  Pixels_ = std::make_shared<TPixelWords>((size_t(Stride_) * size_t(Height_) + 3) / 4);
   UseOwnMemory();
   Changed();
 }
@@ -181,7 +175,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   }
   Format_ = format;
   Stride_ = converted.Stride_;
-  Pixels_.swap(converted.Pixels_);
+  Pixels_ = std::move(converted.Pixels_);
   UseOwnMemory();
   ColorTable_.swap(converted.ColorTable_);
   if (format != pf8bit) ColorTable_.clear();
@@ -261,7 +255,8 @@ void TBitmap::Assign(const TPersistent* Source) {
     Height_ = bitmap->Height_;
     Stride_ = bitmap->Stride_;
     Format_ = bitmap->Format_;
-    AssignPixels(bitmap->Pixels_);
+    Pixels_ = bitmap->Pixels_;
+    UseOwnMemory();
   }
   if (ColorTable_ != bitmap->ColorTable_) {
     ColorTable_ = bitmap->ColorTable_;
@@ -296,17 +291,19 @@ void TBitmap::LendPixels(const TLentPixels& Lent, bool KeepPixels) {
     const int32_t rows = std::min(Height_, Lent.Height);
     const size_t bytes = size_t(std::min(Width_, Lent.Width)) * 4;
     // Memory of the bitmap's own goes back band by band as it is copied, so that a screen's
-    // pixels are not resident twice on the way into a window.
+    // pixels are not resident twice on the way into a window; pixels shared with another
+    // bitmap stay as they are.
     constexpr int32_t kBand = 64;
-    const size_t ownBytes = Pixels_.capacity() * sizeof(uint32_t);
+    const bool release = !Lent_ && Pixels_ && !SharesPixels();
+    const size_t ownBytes = release ? Pixels_->capacity() * sizeof(uint32_t) : 0;
     for (int32_t y = 0; y < rows && bytes > 0; ++y) {
       std::memmove(memory + size_t(y) * size_t(Lent.Stride), Memory_ + size_t(y) * size_t(Stride_), bytes);
-      if (!Lent_ && (y + 1) % kBand == 0)
-        ReleasePixelPages(Pixels_.data(), ownBytes, size_t(y + 1 - kBand) * size_t(Stride_),
+      if (release && (y + 1) % kBand == 0)
+        ReleasePixelPages(Pixels_->data(), ownBytes, size_t(y + 1 - kBand) * size_t(Stride_),
                           size_t(y + 1) * size_t(Stride_));
     }
   }
-  TPixelWords().swap(Pixels_);
+  Pixels_.reset();
   Memory_ = memory;
   Lent_ = true;
   Width_ = Lent.Width;

@@ -51,7 +51,9 @@ class TBitmap : public TPersistent {
   const char* ClassName() const override { return "TBitmap"; }
 
   // Copies size, pixel format, colour table and pixels. nullptr empties this bitmap. Any
-  // source that is not a TBitmap raises EConvertError.
+  // source that is not a TBitmap raises EConvertError. The two bitmaps share one copy of the
+  // pixels until either asks for writable rows, which gives that one pixels of its own (a
+  // screen-sized picture kept as a clean copy costs nothing until the picture is drawn on).
   void Assign(const TPersistent* Source) override;
 
   int32_t Width() const { return Width_; }
@@ -87,8 +89,14 @@ class TBitmap : public TPersistent {
   // Rows top-down, Stride() bytes apart, laid out as TPixelFormat says. Rows to write into
   // are asked for as such; writing through them notifies nobody, so the writer calls
   // Changed(area) once done, which also tells copies kept elsewhere that they went stale.
+  // Every write into the pixels goes through WritableScanLine: pixels shared with another
+  // bitmap (see Assign) are copied there first, and a row pointer taken earlier from
+  // ScanLine may still show the shared copy.
   const uint8_t* ScanLine(int32_t row) const { return Memory_ + size_t(row) * size_t(Stride_); }
-  uint8_t* WritableScanLine(int32_t row) { return Memory_ + size_t(row) * size_t(Stride_); }
+  uint8_t* WritableScanLine(int32_t row) {
+    if (SharesPixels()) OwnPixels();
+    return Memory_ + size_t(row) * size_t(Stride_);
+  }
   int32_t Stride() const { return Stride_; }
   static int32_t BytesPerPixel(TPixelFormat format);
 
@@ -112,6 +120,8 @@ class TBitmap : public TPersistent {
   // The lender takes its memory back: the bitmap is empty, with memory of its own again.
   void TakeBackPixels();
   bool PixelsLent() const { return Lent_; }
+  // Whether the pixels are one copy with another bitmap's (see Assign).
+  bool SharesPixels() const { return Pixels_.use_count() > 1; }
 
   // The pixel at x, y as a colour; clNone outside the bitmap.
   TColor PixelColor(int32_t x, int32_t y) const;
@@ -132,7 +142,7 @@ class TBitmap : public TPersistent {
 
   // Conversions to and from the codec's plain image.
   TBmpImage ToBmpImage() const;
-  void FromBmpImage(const TBmpImage& image);
+  void FromBmpImage(TBmpImage image);
 
   // Called with the changed area (within the bounds) after every change made through the
   // bitmap's own operations, any canvas on it, or a writer's Changed. A change of the whole
@@ -159,22 +169,27 @@ class TBitmap : public TPersistent {
   void SetGeometry(int32_t width, int32_t height, TPixelFormat format);
   uint32_t WhiteWord() const;
   using TPixelWords = std::vector<uint32_t, TPixelAllocator<uint32_t>>;
-  void AssignPixels(const TPixelWords& pixels);
+  // Pixels of this bitmap's own in place of shared ones, the same values.
+  void OwnPixels();
   void ResizeKeeping(int32_t width, int32_t height);
   uint8_t WhiteByte() const;
 
   void AssignRows(const TBitmap& Source);
+  // Reads one BMP file of Length bytes, all there in Stream.
+  void ReadBmpFrom(TStream& Stream, int64_t Length);
   // Raises EInvalidGraphicOperation while memory is lent.
   void CheckOwnMemory(const char* Operation) const;
   // After Pixels_ changed: rows start in it again.
-  void UseOwnMemory() { Memory_ = reinterpret_cast<uint8_t*>(Pixels_.data()); }
+  void UseOwnMemory() { Memory_ = Pixels_ ? reinterpret_cast<uint8_t*>(Pixels_->data()) : nullptr; }
 
   int32_t Width_ = 0;
   int32_t Height_ = 0;
   int32_t Stride_ = 0;
   TPixelFormat Format_ = pf32bit;
   // Held as words so that 32-bit rows are real uint32_t objects; bytes may alias anything.
-  TPixelWords Pixels_;
+  // Shared between bitmaps assigned from one another until one of them writes; empty while
+  // memory is lent.
+  std::shared_ptr<TPixelWords> Pixels_;
   // The first row: in Pixels_, or in lent memory.
   uint8_t* Memory_ = nullptr;
   bool Lent_ = false;

@@ -95,7 +95,7 @@ TBmpImage TBitmap::ToBmpImage() const {
   return image;
 }
 
-void TBitmap::FromBmpImage(const TBmpImage& image) {
+void TBitmap::FromBmpImage(TBmpImage image) {
   CheckOwnMemory("loaded");
   if (image.Width < 0 || image.Height < 0) throw EInvalidGraphic();
   TPixelFormat format = pf32bit;
@@ -123,16 +123,17 @@ void TBitmap::FromBmpImage(const TBmpImage& image) {
   }
   if (format == pf32bit) {
     // The fourth byte of a file's pixel is unused; ours is always 0.
-    for (auto& word : loaded.Pixels_) word &= PixelWhite;
+    for (auto& word : *loaded.Pixels_) word &= PixelWhite;
   }
-  loaded.FileHeader_ = std::make_unique<TBmpImage>(image);
-  loaded.FileHeader_->Pixels.clear();
+  // The header fields alone are kept: the pixels are the bitmap's now.
+  image.Pixels = {};
+  loaded.FileHeader_ = std::make_unique<TBmpImage>(std::move(image));
 
   Width_ = loaded.Width_;
   Height_ = loaded.Height_;
   Stride_ = loaded.Stride_;
   Format_ = loaded.Format_;
-  Pixels_.swap(loaded.Pixels_);
+  Pixels_ = std::move(loaded.Pixels_);
   UseOwnMemory();
   ColorTable_.swap(loaded.ColorTable_);
   NearestCache_.clear();
@@ -149,8 +150,18 @@ void TBitmap::ReadData(TStream& Stream) {
   }
   // A length that runs past the stream is bad data, not a reason to allocate it.
   if (int64_t(length) > Stream.Size() - Stream.Position()) throw EReadError();
-  std::vector<uint8_t> bytes(static_cast<size_t>(length));
-  Stream.ReadBuffer(bytes.data(), length);
+  ReadBmpFrom(Stream, length);
+}
+
+void TBitmap::ReadBmpFrom(TStream& Stream, int64_t Length) {
+  // A stream in memory is parsed where it holds the file, without a copy.
+  if (const uint8_t* inPlace = Stream.BytesAhead(Length)) {
+    Stream.Seek(Length, TSeekOrigin::Current);
+    FromBmpImage(ReadBmp(inPlace, size_t(Length)));
+    return;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(Length));
+  Stream.ReadBuffer(bytes.data(), Length);
   FromBmpImage(ReadBmp(bytes.data(), bytes.size()));
 }
 
@@ -167,9 +178,7 @@ void TBitmap::WriteData(TStream& Stream) const {
 void TBitmap::LoadFromStream(TStream& Stream) {
   const int64_t remaining = Stream.Size() - Stream.Position();
   if (remaining <= 0) throw EInvalidGraphic();
-  std::vector<uint8_t> bytes(static_cast<size_t>(remaining));
-  Stream.ReadBuffer(bytes.data(), remaining);
-  FromBmpImage(ReadBmp(bytes.data(), bytes.size()));
+  ReadBmpFrom(Stream, remaining);
 }
 
 void TBitmap::SaveToStream(TStream& Stream) const {

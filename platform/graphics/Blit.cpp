@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
@@ -73,7 +74,6 @@ bool ClipAxis(const Axis& axis, int64_t clipBegin, int64_t clipEnd, int64_t sour
 struct Scratch {
   std::vector<uint32_t> Row;
   std::vector<int32_t> Columns;
-  TBitmap OverlapCopy;
   uint8_t* RowBytes(size_t bytes) {
     if (Row.size() * 4 < bytes) Row.resize((bytes + 3) / 4);
     return reinterpret_cast<uint8_t*>(Row.data());
@@ -220,10 +220,15 @@ void BlitBitmap(TCanvas& Dest, int64_t X, int64_t Y, int64_t Width, int64_t Heig
                 p.Bottom))
     return;
 
+  // A copy onto itself reads the source as it was before the writes: the two share the
+  // pixels until the first writable row gives dst its own. Held for this copy alone: kept
+  // longer, it would hold on to the old pixels, which any bitmap still sharing them would
+  // then copy at its next write.
+  std::optional<TBitmap> before;
   if (Overlaps(dst, Source, p)) {
-    TBitmap& copy = ThreadScratch().OverlapCopy;
-    copy.Assign(Source);
-    Source = &copy;
+    before.emplace();
+    before->Assign(Source);
+    Source = &*before;
   }
   Converter c;
   if (Source != nullptr) {

@@ -22,7 +22,9 @@ constexpr bool kMapLargeBuffers = true;
 constexpr bool kMapLargeBuffers = true;
 #endif
 
-bool Mapped(size_t Bytes) { return kMapLargeBuffers && Bytes >= kHugePage; }
+// From half a huge page: such a buffer fills at least half of the one it gets (a scaled
+// screen's palette picture of 1920 x 1080 bytes is just short of 2 MB).
+bool Mapped(size_t Bytes) { return kMapLargeBuffers && Bytes >= kHugePage / 2; }
 
 uintptr_t RoundUp(uintptr_t Value, uintptr_t Unit) { return (Value + Unit - 1) & ~(Unit - 1); }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Storage for bitmap pixels. A 3840 x 2160 screen needs several buffers of 33 MB at start-up;
 // taken in 4 KB pages, touching them costs tens of thousands of page faults, which is most
-// of the time to the first frame. Large buffers are therefore mapped on their own (on Linux
-// aligned to 2 MB and offered to the kernel for huge pages); small ones come from the
-// ordinary heap.
+// of the time to the first frame. Buffers from 1 MB up are therefore mapped on their own
+// (on Linux aligned to 2 MB and offered to the kernel for huge pages); small ones come from
+// the ordinary heap.
 
 #include <cstddef>
 #include <cstdint>

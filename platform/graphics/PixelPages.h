@@ -4,8 +4,10 @@
 
 #include <cstddef>
 
-// Zero-filled pages for Bytes (a multiple of the page size); throws std::bad_alloc.
+// Zero-filled pages for Bytes (a multiple of the page size); throws std::bad_alloc. The
+// mapping may reach a little past Bytes, to the end of a huge page.
 void* MapPixelPages(size_t Bytes);
+// Bytes as given to MapPixelPages.
 void UnmapPixelPages(void* Pages, size_t Bytes) noexcept;
 // Gives the pages of a range (whole pages, inside a mapping) back to the system; the range
 // stays usable and reads as zeros afterwards.

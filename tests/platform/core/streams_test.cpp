@@ -82,6 +82,32 @@ TEST(MemoryStream, CopyFromMovesTheRequestedBytes) {
   EXPECT_THROW(to.CopyFrom(from, 2), EReadError);
 }
 
+TEST(BorrowedMemoryStream, ReadsTheBytesWhereTheyAreAndRefusesWrites) {
+  const std::vector<uint8_t> bytes{0x34, 0x12, 0xFF, 7};
+  TBorrowedMemoryStream stream(bytes.data(), bytes.size());
+  EXPECT_EQ(stream.Size(), 4);
+  EXPECT_EQ(stream.ReadLE<uint16_t>(), 0x1234);
+  EXPECT_EQ(stream.BytesAhead(2), bytes.data() + 2);
+  EXPECT_EQ(stream.Position(), 2) << "looking ahead does not read";
+  EXPECT_EQ(stream.BytesAhead(3), nullptr) << "fewer bytes than asked for";
+  EXPECT_THROW(stream.ReadLE<int32_t>(), EReadError);
+  EXPECT_THROW(stream.WriteLE<uint8_t>(1), EWriteError);
+  EXPECT_EQ(bytes[2], 0xFF);
+  EXPECT_EQ(stream.Seek(-1, TSeekOrigin::End), 3);
+  EXPECT_EQ(stream.ReadLE<uint8_t>(), 7);
+  stream.Seek(10, TSeekOrigin::Beginning);
+  EXPECT_EQ(stream.BytesAhead(0), nullptr) << "past the end";
+}
+
+TEST(MemoryStream, BytesAheadAreTheStreamsOwnFromThePosition) {
+  TMemoryStream stream(std::vector<uint8_t>{1, 2, 3});
+  stream.SetPosition(1);
+  ASSERT_NE(stream.BytesAhead(2), nullptr);
+  EXPECT_EQ(stream.BytesAhead(2)[1], 3);
+  EXPECT_EQ(stream.BytesAhead(3), nullptr);
+  EXPECT_EQ(stream.BytesAhead(-1), nullptr);
+}
+
 TEST(FileStream, WritesReadsAndReportsOpenErrors) {
   auto path = std::filesystem::temp_directory_path() / ("tolvan_streams_" + std::to_string(::getpid()) + ".bin");
   {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "graphics_test_util.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
@@ -80,6 +86,33 @@ TEST(BitmapStream, PixelsAndFormatsSurviveARoundTrip) {
     EXPECT_EQ(back.PixelFormat(), f);
     EXPECT_EQ(Colors(back), Colors(*b)) << FormatName(f);
   }
+}
+
+// Streams that hold the bytes in memory are parsed in place, a file is read out: the same
+// bitmap either way, and the stream stops right after it.
+TEST(BitmapStream, EveryKindOfStreamReadsTheSameBitmapAndStopsAfterIt) {
+  std::vector<uint8_t> bytes = Stored(WriteBmp(PaletteStrip()));
+  bytes.push_back(0x5A);
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("tolvan_bitmap_stream_" + std::to_string(::getpid()) + ".bin");
+  TFileStream(path.string(), TFileMode::Create).WriteBuffer(bytes.data(), int64_t(bytes.size()));
+  struct Case {
+    const char* Name;
+    std::unique_ptr<TStream> Stream;
+  };
+  Case cases[] = {{"memory", std::make_unique<TMemoryStream>(bytes)},
+                  {"borrowed memory", std::make_unique<TBorrowedMemoryStream>(bytes.data(), bytes.size())},
+                  {"file", std::make_unique<TFileStream>(path.string(), TFileMode::OpenRead)}};
+  for (Case& c : cases) {
+    TBitmap b;
+    b.ReadData(*c.Stream);
+    EXPECT_EQ(b.PixelFormat(), pf8bit) << c.Name;
+    EXPECT_EQ(b.ColorTable()[3], 0x00123456u) << c.Name;
+    EXPECT_EQ(Raw(b, 4, 2), 14u * 17u) << c.Name;
+    EXPECT_EQ(c.Stream->ReadLE<uint8_t>(), 0x5A) << c.Name;
+  }
+  cases[2].Stream.reset();
+  std::filesystem::remove(path);
 }
 
 TEST(BitmapStream, EmptyBitmapIsALengthOfZero) {

@@ -26,8 +26,10 @@ TEST(LargeBitmap, StorageAroundTheHugePageSizeHoldsEveryRow) {
     int32_t Width, Height;
     TPixelFormat Format;
   };
-  // Below, at and above 2 MB, and sizes that end inside a huge page.
-  const Case cases[] = {{1023, 512, pf32bit}, {1024, 512, pf32bit}, {3840, 2160, pf32bit},
+  // Below and above 1 MB and 2 MB, at 2 MB, and sizes that end inside a huge page, with less
+  // than half of it used (1024 x 640) and more.
+  const Case cases[] = {{1024, 255, pf32bit}, {1024, 384, pf32bit}, {1920, 1080, pf8bit},
+                        {1024, 512, pf32bit}, {1024, 640, pf32bit}, {3840, 2160, pf32bit},
                         {3840, 2160, pf8bit}, {1921, 1081, pf24bit}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height);
