@@ -172,7 +172,9 @@ TEST_F(UiTest, AnExceptionFromATickGoesToTheApplicationAndTheTimerGoesOn) {
   EXPECT_EQ(reported, (std::vector<std::string>{"Tick failed", "Tick failed", "Tick failed"}));
 }
 
-TEST(UiTimer, UnderATimerSlackTicksDueCloseTogetherShareAWakeUpAndKeepTheirRate) {
+// On a real clock ticks due within the slack share a wake-up, and timers start on a grid so
+// that those of related rates meet however far apart they were started.
+TEST(UiTimer, TicksDueCloseTogetherOrOnTheGridShareAWakeUpAndKeepTheirRate) {
   struct TStart {
     std::string Name;
     uint32_t Interval;
@@ -181,63 +183,34 @@ TEST(UiTimer, UnderATimerSlackTicksDueCloseTogetherShareAWakeUpAndKeepTheirRate)
   struct TCase {
     const char* What;
     int64_t Slack;
+    int64_t Grid;
     std::vector<TStart> Starts;  // in time order
     int64_t Until;
     Ticks Expected;
   };
   const TCase cases[] = {
-      {"no slack: each on its own time", 0, {{"a", 100, 0}, {"b", 100, 3}}, 210,
+      {"no slack: each on its own time", 0, 0, {{"a", 100, 0}, {"b", 100, 3}}, 210,
        {"a@100", "b@103", "a@200", "b@203"}},
-      {"3 ms apart: one wake-up, a's next tick still an interval after its due time", 4,
+      {"3 ms apart: one wake-up, a's next tick still an interval after its due time", 4, 0,
        {{"a", 100, 0}, {"b", 100, 3}}, 210, {"a@103", "b@103", "a@203", "b@203"}},
-      {"5 ms apart: beyond the slack", 4, {{"a", 100, 0}, {"b", 100, 5}}, 210,
+      {"5 ms apart: beyond the slack", 4, 0, {{"a", 100, 0}, {"b", 100, 5}}, 210,
        {"a@100", "b@105", "a@200", "b@205"}},
-      {"a fast timer waits for a slow one only where they meet", 4, {{"a", 50, 0}, {"b", 100, 2}}, 210,
+      {"a fast timer waits for a slow one only where they meet", 4, 0, {{"a", 50, 0}, {"b", 100, 2}}, 210,
        {"a@50", "a@102", "b@102", "a@150", "a@202", "b@202"}},
-      {"an interval shorter than the wait: never two ticks at once", 4, {{"a", 3, 0}, {"b", 7, 0}}, 15,
+      {"an interval shorter than the wait: never two ticks at once", 4, 0, {{"a", 3, 0}, {"b", 7, 0}}, 15,
        {"a@7", "b@7", "a@14", "b@14"}},
-  };
-  for (const TCase& c : cases) {
-    THeadlessWorld world;
-    world.Backend().SetTimerSlack(c.Slack);
-    TTickLog log;
-    std::vector<std::unique_ptr<TTimer>> timers;
-    for (const TStart& start : c.Starts) {
-      world.RunUntil(start.At);
-      timers.push_back(log.Make(start.Name, start.Interval));
-      timers.back()->SetEnabled(true);
-    }
-    world.RunUntil(c.Until);
-    EXPECT_EQ(log.Ticks, c.Expected) << c.What;
-  }
-}
-
-TEST(UiTimer, OnATimerGridTimersOfRelatedRatesTickInTheSameWakeUps) {
-  struct TStart {
-    std::string Name;
-    uint32_t Interval;
-    int64_t At;
-  };
-  struct TCase {
-    const char* What;
-    std::vector<TStart> Starts;  // in time order
-    int64_t Until;
-    Ticks Expected;
-  };
-  // A 50 ms grid with the real backends' 4 ms slack.
-  const TCase cases[] = {
-      {"started 26 ms apart, a 50 ms and a 100 ms timer still meet", {{"a", 50, 7}, {"b", 100, 33}}, 260,
-       {"a@50", "a@100", "a@150", "b@150", "a@200", "a@250", "b@250"}},
-      {"a start just past a grid point moves back to it", {{"a", 100, 124}}, 330, {"a@200", "a@300"}},
-      {"an 80 ms timer keeps its own rate after its first tick", {{"a", 80, 10}}, 300,
+      {"on the grid, a 50 ms and a 100 ms timer started 26 ms apart still meet", 4, 50,
+       {{"a", 50, 7}, {"b", 100, 33}}, 260, {"a@50", "a@100", "a@150", "b@150", "a@200", "a@250", "b@250"}},
+      {"a start just past a grid point moves back to it", 4, 50, {{"a", 100, 124}}, 330, {"a@200", "a@300"}},
+      {"an 80 ms timer keeps its own rate after its first tick", 4, 50, {{"a", 80, 10}}, 300,
        {"a@100", "a@180", "a@260"}},
-      {"an interval shorter than the grid is aligned to itself", {{"a", 30, 5}}, 100,
+      {"an interval shorter than the grid is aligned to itself", 4, 50, {{"a", 30, 5}}, 100,
        {"a@30", "a@60", "a@90"}},
   };
   for (const TCase& c : cases) {
     THeadlessWorld world;
-    world.Backend().SetTimerSlack(4);
-    world.Backend().SetTimerGrid(50);
+    world.Backend().SetTimerSlack(c.Slack);
+    world.Backend().SetTimerGrid(c.Grid);
     TTickLog log;
     std::vector<std::unique_ptr<TTimer>> timers;
     for (const TStart& start : c.Starts) {
