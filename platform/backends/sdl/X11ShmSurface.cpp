@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -11,6 +12,7 @@
 #include <sys/shm.h>
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/backends/sdl/X11ErrorFilter.h"
@@ -73,6 +75,11 @@ std::unique_ptr<TX11ShmConnection> TX11ShmConnection::Open(SDL_Window* Window) {
     return nullptr;
   }
   const int completion = XShmGetEventBase(display) + ShmCompletion;
+  // What the server sends back (completions, and errors of requests without a reply) is read
+  // through XCB: Xlib would read on every flush, and on every look read once more after the
+  // last event to find the connection empty. A present then costs one write, and its
+  // completion one read after the program's next sleep.
+  XSetEventQueueOwner(display, XCBOwnsEventQueue);
   return std::unique_ptr<TX11ShmConnection>(new TX11ShmConnection(display, completion));
 }
 
@@ -81,26 +88,49 @@ TX11ShmConnection::~TX11ShmConnection() {
   XCloseDisplay(Xlib(Display_));
 }
 
+// A completion, or an error of a request of this connection's; anything else is not asked for.
+void TX11ShmConnection::Note(void* Event) {
+  auto* event = static_cast<xcb_generic_event_t*>(Event);
+  if (event->response_type == 0) {
+    ++Failures_;
+  } else if ((event->response_type & 0x7F) == CompletionType_ && Outstanding_ > 0) {
+    --Outstanding_;
+  }
+  std::free(event);
+}
+
 void TX11ShmConnection::TakeCompletions() {
-  // Looks at what has been read, then reads what has arrived; never waits.
-  XEvent event;
-  while (Outstanding_ > 0 && XCheckTypedEvent(Xlib(Display_), CompletionType_, &event)) --Outstanding_;
+  // Reads what has arrived, never waits; stops as soon as nothing is outstanding, so that it
+  // does not read again only to find the connection empty.
+  xcb_connection_t* connection = XGetXCBConnection(Xlib(Display_));
+  while (Outstanding_ > 0) {
+    xcb_generic_event_t* event = xcb_poll_for_event(connection);
+    if (event == nullptr) break;
+    Note(event);
+  }
+}
+
+void TX11ShmConnection::TakeQueued() {
+  xcb_connection_t* connection = XGetXCBConnection(Xlib(Display_));
+  while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection)) Note(event);
 }
 
 bool TX11ShmConnection::Fence() {
   TakeCompletions();
   if (Outstanding_ == 0) return false;
   // The server answers the sync after it has done every request before it: the completions
-  // of the puts that succeeded are queued by then, and a put that failed sends none.
+  // of the puts that succeeded, and the errors of those that failed, are queued by then.
   XSync(Xlib(Display_), False);
-  XEvent event;
-  while (XCheckTypedEvent(Xlib(Display_), CompletionType_, &event)) {
-  }
+  TakeQueued();
   Outstanding_ = 0;
   return true;
 }
 
-bool TX11ShmConnection::TakeFailure() { return TakeCollectedX11Errors() > 0; }
+bool TX11ShmConnection::TakeFailure() {
+  const uint64_t failures = Failures_ + TakeCollectedX11Errors();
+  Failures_ = 0;
+  return failures > 0;
+}
 
 TX11ShmSurface::TX11ShmSurface(TX11ShmConnection& Connection, uint64_t Window, int32_t Width,
                                int32_t Height)
@@ -145,6 +175,7 @@ bool TX11ShmSurface::Attach(void* VisualPointer, int Depth) {
   // outlives neither the program nor the server, however either ends. The sync also brings
   // the refusal of a server that cannot reach the memory.
   XSync(display, False);
+  Connection_.TakeQueued();
   shmctl(segment->shmid, IPC_RMID, nullptr);
   segment->shmid = -1;
   if (Connection_.TakeFailure()) return false;
@@ -198,6 +229,8 @@ void TX11ShmSurface::Put(const std::vector<TRect>& Rects) {
 std::unique_ptr<TX11ShmConnection> TX11ShmConnection::Open(SDL_Window*) { return nullptr; }
 TX11ShmConnection::~TX11ShmConnection() = default;
 void TX11ShmConnection::TakeCompletions() {}
+void TX11ShmConnection::TakeQueued() {}
+void TX11ShmConnection::Note(void*) {}
 bool TX11ShmConnection::Fence() { return false; }
 bool TX11ShmConnection::TakeFailure() { return false; }
 

@@ -40,10 +40,14 @@ class TX11ShmConnection {
  private:
   friend class TX11ShmSurface;
   TX11ShmConnection(void* Display, int CompletionType);
+  // Takes what has been read already, without reading.
+  void TakeQueued();
+  void Note(void* Event);
 
-  void* Display_;  // Xlib's Display, this connection's own
+  void* Display_;  // Xlib's Display, this connection's own; XCB reads what comes back
   int CompletionType_;
   uint64_t Outstanding_ = 0;
+  uint64_t Failures_ = 0;  // errors that came back as events
 };
 
 class TX11ShmSurface {
