@@ -165,6 +165,7 @@ class TSdlBackend : public TBackend {
   int64_t LastLook_ = -1;  // when the connection was last polled
   TKeyGate KeyGate_;
   TSdlPresentStats Stats_;
+  std::vector<TRect> Rects_;  // a present's rectangles, kept so that presents allocate nothing
   TSdlPixels Pixels_;
   bool SharedTried_ = false;
   std::unique_ptr<TX11ShmConnection> Shm_;

@@ -17,17 +17,18 @@ bool HoldsXrgb(const SDL_Surface& surface) {
          surface.format->format == SDL_PIXELFORMAT_ARGB8888;
 }
 
-// The damaged rectangles inside the window, and how many pixels they hold.
-std::vector<TRect> Clipped(const TRegion& damage, const TRect& bounds, uint64_t& pixels) {
-  std::vector<TRect> rects;
-  pixels = 0;
+// The damaged rectangles inside the window into rects (whose memory is kept from present to
+// present), and how many pixels they hold.
+uint64_t ClipDamage(const TRegion& damage, const TRect& bounds, std::vector<TRect>& rects) {
+  rects.clear();
+  uint64_t pixels = 0;
   for (const TRect& damaged : damage.Rects()) {
     TRect r;
     if (!IntersectRect(r, damaged, bounds)) continue;
     rects.push_back(r);
     pixels += uint64_t(r.Width()) * uint64_t(r.Height());
   }
-  return rects;
+  return pixels;
 }
 
 // Converts a rectangle of 0x00RRGGBB pixels into a window surface of another format.
@@ -140,11 +141,10 @@ void TSdlBackend::Present(TWindowHandle Window, const TRegion& Damage) {
   // New memory holds nothing worth showing: the repaint asked for presents it.
   if (window == nullptr || window->Attached == nullptr || Lend(Window, *window)) return;
   if (window->Shared != nullptr) {
-    uint64_t pixels = 0;
-    std::vector<TRect> rects = Clipped(Damage, {0, 0, window->Shared->Width(), window->Shared->Height()}, pixels);
-    if (rects.empty()) return;
-    window->Shared->Put(rects);
-    Stats_.SharedPuts += rects.size();
+    const uint64_t pixels = ClipDamage(Damage, {0, 0, window->Shared->Width(), window->Shared->Height()}, Rects_);
+    if (Rects_.empty()) return;
+    window->Shared->Put(Rects_);
+    Stats_.SharedPuts += Rects_.size();
     ++Stats_.Presents;
     Stats_.LastPixels = pixels;
     Stats_.TotalPixels += pixels;
@@ -152,9 +152,9 @@ void TSdlBackend::Present(TWindowHandle Window, const TRegion& Damage) {
   }
   if (window->Surface == nullptr) return;
   SDL_Surface& target = *window->Surface;
-  uint64_t pixels = 0;
+  const uint64_t pixels = ClipDamage(Damage, {0, 0, target.w, target.h}, Rects_);
   std::vector<SDL_Rect> rects;
-  for (const TRect& r : Clipped(Damage, {0, 0, target.w, target.h}, pixels)) {
+  for (const TRect& r : Rects_) {
     if (!window->Converted.empty()) ConvertRect(*window->Attached, target, r);
     rects.push_back(ToSdlRect(r));
   }

@@ -27,10 +27,6 @@ class TX11ShmConnection {
   TX11ShmConnection(const TX11ShmConnection&) = delete;
   TX11ShmConnection& operator=(const TX11ShmConnection&) = delete;
 
-  // Puts sent whose completion has not been taken yet.
-  bool Busy() const { return Outstanding_ > 0; }
-  // Takes the completions that have arrived, without blocking.
-  void TakeCompletions();
   // Returns once the server has read every put sent: at once when their completions are in,
   // otherwise after a round trip. True when it had to wait.
   bool Fence();
@@ -40,6 +36,8 @@ class TX11ShmConnection {
  private:
   friend class TX11ShmSurface;
   TX11ShmConnection(void* Display, int CompletionType);
+  // Takes the completions that have arrived, without blocking.
+  void TakeCompletions();
   // Takes what has been read already, without reading.
   void TakeQueued();
   void Note(void* Event);
