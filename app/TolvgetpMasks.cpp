@@ -28,10 +28,20 @@ void FillLetterBackground(TBitmap& Dest, const TBitmap& Background, TBitmap& Mas
   const int32_t width = Mask.Width();
   const int32_t height = Mask.Height();
   BitBlt(Dest.Canvas(), 0, 0, width, height, &Mask.Canvas(), 0, 0, SRCAND);
-  InvertBitmap(Mask);
+  // Only the part of the background under Dest is copied out: a copy of the whole picture
+  // cost a screen's worth of fresh memory at every rule line. The copy keeps the picture's
+  // format and colour table, so the mask meets the same pixels as on the picture itself.
+  TRect part;
+  if (!IntersectRect(part, Bounds(X, Y, Dest.Width(), Dest.Height()), Background.BoundsRect())) return;
+  TBitmap picture;  // shares the picture's pixels, to read them through a canvas
+  picture.Assign(&Background);
   TBitmap temp;
-  temp.Assign(&Background);
-  BitBlt(temp.Canvas(), X, Y, width, height, &Mask.Canvas(), 0, 0, SRCAND);
+  temp.SetPixelFormat(Background.PixelFormat());
+  temp.SetColorTable(Background.ColorTable());
+  temp.SetSizeForOverwrite(part.Width(), part.Height());
+  BitBlt(temp.Canvas(), 0, 0, part.Width(), part.Height(), &picture.Canvas(), part.Left, part.Top, SRCCOPY);
   InvertBitmap(Mask);
-  BitBlt(Dest.Canvas(), 0, 0, Dest.Width(), Dest.Height(), &temp.Canvas(), X, Y, SRCPAINT);
+  BitBlt(temp.Canvas(), X - part.Left, Y - part.Top, width, height, &Mask.Canvas(), 0, 0, SRCAND);
+  InvertBitmap(Mask);
+  BitBlt(Dest.Canvas(), part.Left - X, part.Top - Y, part.Width(), part.Height(), &temp.Canvas(), 0, 0, SRCPAINT);
 }

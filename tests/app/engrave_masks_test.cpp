@@ -69,6 +69,44 @@ TEST(EngraveMasks, FillLetterBackgroundTakesTheBackgroundUnderTheLetters) {
   EXPECT_EQ(Read(*mask), maskBefore);
 }
 
+// The fill copies out only the part of the background under the letters; it must give what
+// the masked copies give on a copy of the whole picture, also where the slot reaches past
+// the picture's edges and on a palette picture, whose mask meets its colour table.
+TEST(EngraveMasks, FillLetterBackgroundMatchesCopiesOfTheWholePicture) {
+  struct Case {
+    const char* Name;
+    TPixelFormat Format;
+    int32_t X, Y;
+  };
+  const Case cases[] = {
+      {"inside, device colours", pf32bit, 1, 1},
+      {"inside, palette", pf8bit, 2, 0},
+      {"past the right and bottom edges", pf8bit, 4, 3},
+      {"before the left and top edges", pf32bit, -2, -1},
+      {"wholly outside", pf8bit, 9, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto background = Picture({"RGBYRG", "GBYRGB", "BYRGBY", "YRGBYR"}, c.Format);
+    auto mask = Picture({"W..W", ".W.."}, pf1bit);
+    auto expected = Picture({"YYYY", "gggg"}, pf32bit);
+    {  // the masked copies on a copy of the whole picture
+      BitBlt(expected->Canvas(), 0, 0, 4, 2, &mask->Canvas(), 0, 0, SRCAND);
+      InvertBitmap(*mask);
+      TBitmap whole;
+      whole.Assign(background.get());
+      BitBlt(whole.Canvas(), c.X, c.Y, 4, 2, &mask->Canvas(), 0, 0, SRCAND);
+      InvertBitmap(*mask);
+      BitBlt(expected->Canvas(), 0, 0, 4, 2, &whole.Canvas(), c.X, c.Y, SRCPAINT);
+    }
+    auto dest = Picture({"YYYY", "gggg"}, pf32bit);
+    const auto backgroundBefore = Read(*background);
+    FillLetterBackground(*dest, *background, *mask, c.X, c.Y);
+    EXPECT_EQ(Colours(*dest, dest->BoundsRect()), Colours(*expected, expected->BoundsRect()));
+    EXPECT_EQ(Read(*background), backgroundBefore);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The sentence's draw
 
