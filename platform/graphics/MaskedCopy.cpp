@@ -92,9 +92,36 @@ void ForEachRun(TBitmap& dest, const TRect& area, int32_t dx, int32_t dy, const 
 
 void TMaskRuns::Refresh(const TBitmap& Mask) {
   if (Stale_.Current(Mask)) return;
-  bool changed = false;
-  Stale_.Update(Mask, [&changed](int32_t, int32_t) { changed = true; });
-  if (changed || Mask.Width() != Width_ || Mask.Height() != Height()) Read(Mask);
+  const bool sameSize = Mask.Width() == Width_ && Mask.Height() == Height();
+  // A rule line's cover loses one block at every blow: only the rows of the changed bands
+  // are read again, and the runs of the others stay where they are.
+  Stale_.Update(Mask, [&](int32_t top, int32_t bottom) {
+    if (sameSize) ReadRows(Mask, top, bottom);
+  });
+  if (!sameSize) Read(Mask);
+}
+
+// Appends the black runs of one row to runs; true when the row holds a byte that is
+// neither white nor black.
+bool TMaskRuns::ScanRow(const uint8_t* m, int32_t width, std::vector<TRun>& runs) {
+  bool other = false;
+  int32_t x = 0;
+  while (x < width) {
+    while (x + 8 <= width && EightAre(m + x, kWhite)) x += 8;
+    while (x < width && m[x] == kWhite) ++x;
+    if (x == width) break;
+    const int32_t left = x;
+    while (x < width && m[x] != kWhite) {
+      if (x + 8 <= width && EightAre(m + x, kBlack)) {
+        x += 8;
+        continue;
+      }
+      other |= m[x] != kBlack;
+      ++x;
+    }
+    runs.push_back({left, x});
+  }
+  return other;
 }
 
 void TMaskRuns::Read(const TBitmap& Mask) {
@@ -105,26 +132,42 @@ void TMaskRuns::Read(const TBitmap& Mask) {
   RowStarts_.assign(1, 0);
   OtherAbove_.assign(1, 0);
   for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* m = Mask.ScanLine(y);
-    bool other = false;
-    int32_t x = 0;
-    while (x < width) {
-      while (x + 8 <= width && EightAre(m + x, kWhite)) x += 8;
-      while (x < width && m[x] == kWhite) ++x;
-      if (x == width) break;
-      const int32_t left = x;
-      while (x < width && m[x] != kWhite) {
-        if (x + 8 <= width && EightAre(m + x, kBlack)) {
-          x += 8;
-          continue;
-        }
-        other |= m[x] != kBlack;
-        ++x;
-      }
-      Runs_.push_back({left, x});
-    }
+    const bool other = ScanRow(Mask.ScanLine(y), width, Runs_);
     RowStarts_.push_back(uint32_t(Runs_.size()));
     OtherAbove_.push_back(OtherAbove_.back() + other);
+  }
+}
+
+// Rows [Top, Bottom) of a mask of the size last read: their runs replace the old ones in
+// place, and the row starts and counts below them move along.
+void TMaskRuns::ReadRows(const TBitmap& Mask, int32_t Top, int32_t Bottom) {
+  const int32_t height = Height();
+  Band_.clear();
+  BandEnds_.clear();
+  BandOther_.clear();
+  for (int32_t y = Top; y < Bottom; ++y) {
+    BandOther_.push_back(ScanRow(Mask.ScanLine(y), Width_, Band_));
+    BandEnds_.push_back(uint32_t(Band_.size()));
+  }
+  const uint32_t first = RowStarts_[size_t(Top)], last = RowStarts_[size_t(Bottom)];
+  const auto at = Runs_.begin() + first;
+  const size_t oldCount = last - first;
+  if (Band_.size() <= oldCount) {
+    std::copy(Band_.begin(), Band_.end(), at);
+    Runs_.erase(at + std::ptrdiff_t(Band_.size()), at + std::ptrdiff_t(oldCount));
+  } else {
+    std::copy(Band_.begin(), Band_.begin() + std::ptrdiff_t(oldCount), at);
+    Runs_.insert(Runs_.begin() + std::ptrdiff_t(last), Band_.begin() + std::ptrdiff_t(oldCount), Band_.end());
+  }
+  const int64_t shift = int64_t(Band_.size()) - int64_t(oldCount);
+  int32_t oldAbove = OtherAbove_[size_t(Top)];
+  for (int32_t y = Top; y < height; ++y) {
+    const size_t row = size_t(y) + 1;
+    const int32_t oldRowOther = OtherAbove_[row] - oldAbove;
+    oldAbove = OtherAbove_[row];
+    const bool inBand = y < Bottom;
+    RowStarts_[row] = inBand ? first + BandEnds_[size_t(y - Top)] : uint32_t(int64_t(RowStarts_[row]) + shift);
+    OtherAbove_[row] = OtherAbove_[row - 1] + (inBand ? int32_t(BandOther_[size_t(y - Top)]) : oldRowOther);
   }
 }
 

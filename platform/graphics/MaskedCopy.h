@@ -19,10 +19,10 @@ class TMaskRuns {
     int32_t Right;
   };
 
-  // Brings the runs up to date with Mask, a pf1bit bitmap, reading it again only when it
-  // reported a change since the last call. A mask byte is
-  // white (0xFF) or black (0x00); any other byte, which no drawing operation writes, counts
-  // as black.
+  // Brings the runs up to date with Mask, a pf1bit bitmap, reading again only the rows it
+  // reported changed since the last call (all of them for another bitmap or size). A mask
+  // byte is white (0xFF) or black (0x00); any other byte, which no drawing operation
+  // writes, counts as black.
   void Refresh(const TBitmap& Mask);
 
   // The size of the mask at the last Refresh.
@@ -37,17 +37,23 @@ class TMaskRuns {
   bool TwoLevel(int32_t Top, int32_t Bottom) const;
 
  private:
+  static bool ScanRow(const uint8_t* Row, int32_t Width, std::vector<TRun>& Runs);
   void Read(const TBitmap& Mask);
+  void ReadRows(const TBitmap& Mask, int32_t Top, int32_t Bottom);
 
   TStaleRows Stale_;
   int32_t Width_ = 0;
   // All rows' runs one after another, so a draw walks one array: row y's are
-  // [RowStarts_[y], RowStarts_[y + 1]). A mask is read again whole when it changes; masks
-  // are small, and even a rule line's cover changing at every blow reads in microseconds.
+  // [RowStarts_[y], RowStarts_[y + 1]). When a mask changes only the rows it reports
+  // changed are read again.
   std::vector<TRun> Runs_;
   std::vector<uint32_t> RowStarts_{0};
   // For each row, how many rows above it hold a byte that is neither 0x00 nor 0xFF.
   std::vector<int32_t> OtherAbove_{0};
+  // The rows being read again, kept to allocate nothing at the next change.
+  std::vector<TRun> Band_;
+  std::vector<uint32_t> BandEnds_;
+  std::vector<bool> BandOther_;
 };
 
 // Whether MaskedCopy draws Image onto Dest: a pf32bit Dest with a pf8bit, pf24bit or pf32bit

@@ -180,6 +180,16 @@ TEST(MaskRuns, FollowTheMaskAfterEveryKindOfChange) {
   strips.Mask->Changed({10, 1, 12, 2});
   EXPECT_TRUE(drawsLikeTheReference(*strips.Mask)) << "a row kept for writing, written later, reported";
 
+  for (const int32_t y : {3, kStripHeight - 1}) {
+    for (int32_t x = 0; x < kStripWidth; ++x) SetRaw(*strips.Mask, x, y, x % 4 == 0 ? 0x00 : 0xFF);
+    strips.Mask->Changed({0, y, kStripWidth, y + 1});
+    EXPECT_TRUE(drawsLikeTheReference(*strips.Mask)) << "row " << y << " cut into many more runs";
+  }
+
+  strips.Mask->Canvas().Brush().SetColor(clWhite);
+  strips.Mask->Canvas().FillRect({0, 0, kStripWidth, 1});
+  EXPECT_TRUE(drawsLikeTheReference(*strips.Mask)) << "the first row left without runs";
+
   auto other = std::make_unique<TBitmap>(kStripWidth, kStripHeight, pf1bit);
   other->Canvas().Brush().SetColor(clBlack);
   other->Canvas().FillRect({30, 0, 31, kStripHeight});
@@ -202,6 +212,11 @@ TEST(MaskRuns, TellRowsWithBytesOtherThanBlackAndWhite) {
   EXPECT_FALSE(runs.TwoLevel(4, 5));
   EXPECT_TRUE(runs.TwoLevel(0, 4));
   EXPECT_TRUE(runs.TwoLevel(5, kStripHeight));
+  strips.Mask->Canvas().Brush().SetColor(clWhite);
+  strips.Mask->Canvas().FillRect({0, 1, kStripWidth, 3});
+  runs.Refresh(*strips.Mask);
+  EXPECT_FALSE(runs.TwoLevel(4, 5)) << "rows changed above it";
+  EXPECT_TRUE(runs.TwoLevel(0, 4));
   SetRaw(*strips.Mask, 50, 4, 0x00);
   strips.Mask->Changed({50, 4, 51, 5});
   runs.Refresh(*strips.Mask);
