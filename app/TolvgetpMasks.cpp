@@ -33,13 +33,11 @@ void FillLetterBackground(TBitmap& Dest, const TBitmap& Background, TBitmap& Mas
   // format and colour table, so the mask meets the same pixels as on the picture itself.
   TRect part;
   if (!IntersectRect(part, Bounds(X, Y, Dest.Width(), Dest.Height()), Background.BoundsRect())) return;
-  TBitmap picture;  // shares the picture's pixels, to read them through a canvas
-  picture.Assign(&Background);
   TBitmap temp;
   temp.SetPixelFormat(Background.PixelFormat());
   temp.SetColorTable(Background.ColorTable());
   temp.SetSizeForOverwrite(part.Width(), part.Height());
-  BitBlt(temp.Canvas(), 0, 0, part.Width(), part.Height(), &picture.Canvas(), part.Left, part.Top, SRCCOPY);
+  temp.Canvas().Draw(-part.Left, -part.Top, Background);  // clipped to the part
   InvertBitmap(Mask);
   BitBlt(temp.Canvas(), X - part.Left, Y - part.Top, width, height, &Mask.Canvas(), 0, 0, SRCAND);
   InvertBitmap(Mask);

@@ -32,6 +32,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 union SDL_Event;
 class THostWindow;
 class TMonitorWatch;
@@ -165,7 +166,9 @@ class TSdlBackend : public TBackend {
   int64_t LastLook_ = -1;  // when the connection was last polled
   TKeyGate KeyGate_;
   TSdlPresentStats Stats_;
-  std::vector<TRect> Rects_;  // a present's rectangles, kept so that presents allocate nothing
+  // A present's rectangles, ours and as SDL takes them, kept so that presents allocate nothing.
+  std::vector<TRect> Rects_;
+  std::vector<SDL_Rect> SdlRects_;
   TSdlPixels Pixels_;
   bool SharedTried_ = false;
   std::unique_ptr<TX11ShmConnection> Shm_;

@@ -153,13 +153,13 @@ void TSdlBackend::Present(TWindowHandle Window, const TRegion& Damage) {
   if (window->Surface == nullptr) return;
   SDL_Surface& target = *window->Surface;
   const uint64_t pixels = ClipDamage(Damage, {0, 0, target.w, target.h}, Rects_);
-  std::vector<SDL_Rect> rects;
+  SdlRects_.clear();
   for (const TRect& r : Rects_) {
     if (!window->Converted.empty()) ConvertRect(*window->Attached, target, r);
-    rects.push_back(ToSdlRect(r));
+    SdlRects_.push_back(ToSdlRect(r));
   }
-  if (rects.empty()) return;
-  SDL_UpdateWindowSurfaceRects(window->Sdl, rects.data(), int(rects.size()));
+  if (SdlRects_.empty()) return;
+  SDL_UpdateWindowSurfaceRects(window->Sdl, SdlRects_.data(), int(SdlRects_.size()));
   ++Stats_.Presents;
   Stats_.LastPixels = pixels;
   Stats_.TotalPixels += pixels;
