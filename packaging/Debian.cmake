@@ -17,6 +17,7 @@ the user's own copy in ~/.config/tolvan-saver.
 The package installs the saver where XScreenSaver runs its programs, with its
 entry for XScreenSaver's settings, and these commands:
  tolvan-saver   the saver, also with its about and password dialogs
+ tolvan-idle    starts the saver when the desktop session goes idle
  tolvan-passwd  sets or checks the saver's password from a shell
  tolvan-render  runs the saver without a display and writes PNG frames
  spritetool     makes and inspects the saver's sprite data

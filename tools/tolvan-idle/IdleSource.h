@@ -27,6 +27,9 @@ class TIdleSource {
   virtual const char* Name() const = 0;
   // The descriptor to sleep on (readable means: call Dispatch).
   virtual int Descriptor() const = 0;
+  // Whether the session is idle already when the watcher starts (a source that reports only
+  // changes would otherwise leave that period unseen).
+  virtual bool IdleNow() { return false; }
   // Called before every sleep: sends what is queued.
   virtual void Flush() {}
   // What happened since the last call. Throws ESourceLost.
@@ -44,6 +47,9 @@ class TIdleSource {
   // Whether the user gave input since the saver started, for a source that cannot report
   // Active while the saver holds the input (X11 while the server's saver is suspended).
   virtual bool InputSinceSaverStart() { return false; }
+  // Another screen saver that owns the session's idleness ("" when none): the watcher then
+  // stays out of its way.
+  virtual const char* OtherSaver() { return ""; }
   // Why not to start now, beyond what every source checks ("" when nothing stands against it).
   virtual const char* ReasonToStayOut() { return ""; }
 };

@@ -1,6 +1,10 @@
 #include "tools/tolvan-idle/MutterIdleSource.h"
 
+#include <gio/gio.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -8,6 +12,24 @@ constexpr const char* kService = "org.gnome.Mutter.IdleMonitor";
 constexpr const char* kPath = "/org/gnome/Mutter/IdleMonitor/Core";
 constexpr const char* kInterface = "org.gnome.Mutter.IdleMonitor";
 constexpr std::chrono::seconds kDefaultTimeout{600};
+constexpr std::chrono::seconds kShieldMargin{60};
+
+// GNOME's idle-delay: at that time its shield covers every window, ours too, so the saver
+// comes a minute before it. Zero (never) or no schema: nullopt.
+std::optional<std::chrono::seconds> GnomeIdleDelay() {
+  GSettingsSchemaSource* schemas = g_settings_schema_source_get_default();
+  if (schemas == nullptr) return std::nullopt;
+  GSettingsSchema* schema = g_settings_schema_source_lookup(schemas, "org.gnome.desktop.session", TRUE);
+  if (schema == nullptr) return std::nullopt;
+  std::optional<std::chrono::seconds> delay;
+  if (g_settings_schema_has_key(schema, "idle-delay")) {
+    GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
+    if (guint seconds = g_settings_get_uint(settings, "idle-delay"); seconds != 0) delay = std::chrono::seconds(seconds);
+    g_object_unref(settings);
+  }
+  g_settings_schema_unref(schema);
+  return delay;
+}
 
 class TMutterIdleSource final : public TIdleSource {
  public:
@@ -35,7 +57,21 @@ class TMutterIdleSource final : public TIdleSource {
   }
 
   void SetTimeout(std::optional<std::chrono::seconds> timeout) override {
-    std::chrono::seconds wanted = timeout.value_or(kDefaultTimeout);
+    std::optional<std::chrono::seconds> shield = GnomeIdleDelay();
+    std::chrono::seconds wanted = kDefaultTimeout;
+    if (timeout) {
+      wanted = *timeout;
+      if (shield && wanted >= *shield && Warned_ != wanted) {
+        Warned_ = wanted;
+        std::fprintf(stderr,
+                     "tolvan-idle: the idle time (%lld s) is not below GNOME's blank-screen delay (%lld s): GNOME's "
+                     "shield will cover the saver\n",
+                     static_cast<long long>(wanted.count()), static_cast<long long>(shield->count()));
+      }
+    } else if (shield) {
+      // A minute before, or half the delay when it is a minute or less.
+      wanted = *shield > kShieldMargin ? *shield - kShieldMargin : std::max(*shield / 2, std::chrono::seconds(1));
+    }
     if (IdleWatch_ != 0 && wanted == Timeout_) return;
     if (IdleWatch_ != 0) Call("RemoveWatch", "u", IdleWatch_);
     Timeout_ = wanted;
@@ -80,6 +116,7 @@ class TMutterIdleSource final : public TIdleSource {
   uint32_t IdleWatch_ = 0;
   uint32_t ActiveWatch_ = 0;
   std::chrono::seconds Timeout_{0};
+  std::chrono::seconds Warned_{0};
   std::vector<TIdleEvent> Events_;
 };
 

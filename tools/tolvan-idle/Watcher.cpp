@@ -90,6 +90,11 @@ void TWatcher::OnSaverEnded() {
 }
 
 int TWatcher::Run() {
+  if (const char* other = Source_->OtherSaver(); *other != '\0') {
+    Say(std::string(other) + ": starting nothing");
+    return 0;
+  }
+  if (Source_->IdleNow()) OnIdle();
   sigset_t signals;
   sigemptyset(&signals);
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals, signal);

@@ -59,6 +59,14 @@ class TX11IdleSource final : public TIdleSource {
   }
   bool FollowsDesktopTimeout() const override { return true; }
 
+  bool IdleNow() override {
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    bool on = info != nullptr && XScreenSaverQueryInfo(Display_, DefaultRootWindow(Display_), info) != 0 &&
+              info->state == ScreenSaverOn;
+    XFree(info);
+    return on;
+  }
+
   void BeforeSaverStart() override {
     XResetScreenSaver(Display_);
     XSync(Display_, False);
@@ -75,10 +83,12 @@ class TX11IdleSource final : public TIdleSource {
     return idle + 250 < IdleAtStart_ + elapsed;
   }
 
+  const char* OtherSaver() override {
+    return XScreenSaverDaemonRuns() ? "XScreenSaver's daemon runs on this display and owns its idleness" : "";
+  }
   const char* ReasonToStayOut() override {
-    if (XScreenSaverDaemonRuns()) return "XScreenSaver's daemon runs on this display and owns its idleness";
-    if (MonitorIsOff()) return "the monitor is off";
-    return "";
+    if (*OtherSaver() != '\0') return OtherSaver();
+    return MonitorIsOff() ? "the monitor is off" : "";
   }
 
  private:

@@ -1,0 +1,29 @@
+// The watcher on a wlroots compositor: Debian 12's sway 1.7 offers org_kde_kwin_idle.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/backends/wayland/display/SwaySession.h"
+#include "tests/tools/tolvan-idle/IdleSession.h"
+
+using namespace std::chrono_literals;
+
+TEST(IdleSway, TheCompositorsIdleTimeStartsTheSaverAndInputEndsThePeriod) {
+  std::string why = TSwaySession::Unavailable({"wtype"});
+  if (!why.empty()) GTEST_SKIP() << why;
+  TSwaySession sway;
+  ASSERT_TRUE(sway.Started()) << sway.Log();
+  // The watcher and its saver run as nobody, as the compositor does; there is no session bus.
+  auto watcher = sway.Start({TOLVAN_IDLE, "--verbose", "--idle-seconds", "2", "--command", "sleep 30"});
+  ASSERT_TRUE(watcher->WaitForLine("tolvan-idle: watching idleness through org_kde_kwin_idle", 20s))
+      << watcher->Report();
+  auto started = watcher->WaitForLine(kStarted, 20s);
+  ASSERT_TRUE(started) << watcher->Report();
+  kill(pid_t(std::atoi(started->c_str() + started->find("pid ") + 4)), SIGKILL);
+  ASSERT_TRUE(watcher->WaitForLine(kEnded, 20s)) << watcher->Report();
+  // No input yet: the same period.
+  EXPECT_FALSE(watcher->WaitForLine(kStarted, 5s)) << watcher->Report();
+  sway.Run({FindProgram("wtype"), "x"});
+  EXPECT_TRUE(watcher->WaitForLine(kStarted, 20s)) << watcher->Report();
+}
