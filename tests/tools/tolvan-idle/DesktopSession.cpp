@@ -1,0 +1,91 @@
+#include "tests/tools/tolvan-idle/DesktopSession.h"
+
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Starts the compositor, waits for its socket, runs the watcher; prints both pids first so
+// that the test can end them, since a killed dbus-run-session leaves its children running.
+constexpr const char* kScript = R"(
+"$@" >"$HOME/compositor.log" 2>&1 &
+compositor=$!
+echo "compositor pid $compositor"
+i=0
+while [ ! -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done
+[ -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" ] || { echo "no compositor socket"; cat "$HOME/compositor.log"; exit 1; }
+echo "compositor up"
+export WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME
+eval "$WATCHER &"
+echo "watcher pid $!"
+wait $!
+echo "watcher ended $?"
+kill $compositor
+)";
+
+}  // namespace
+
+std::string TDesktopSession::Unavailable(const std::string& compositor) {
+  std::string missing = MissingProgram({compositor, "dbus-run-session", "setpriv"});
+  if (!missing.empty()) return missing;
+  if (geteuid() != 0) return "needs root to run the compositor as the user nobody";
+  if (getpwnam("nobody") == nullptr) return "there is no user nobody";
+  return "";
+}
+
+TDesktopSession::TDesktopSession(const std::vector<std::string>& compositor,
+                                 const std::vector<std::string>& watcherArguments,
+                                 const std::vector<std::pair<std::string, std::string>>& files,
+                                 const std::vector<std::string>& variables) {
+  char folder[] = "/tmp/tolvan-desktop-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return;
+  Root_ = folder;
+  Home_ = Root_ + "/home";
+  Runtime_ = Root_ + "/runtime";
+  passwd* nobody = getpwnam("nobody");
+  for (const auto& [name, text] : files) {
+    fs::create_directories(fs::path(Home_ + "/" + name).parent_path());
+    std::ofstream(Home_ + "/" + name) << text;
+  }
+  fs::create_directories(Home_);
+  fs::create_directories(Runtime_);
+  chmod(Root_.c_str(), 0755);
+  chmod(Runtime_.c_str(), 0700);
+  for (const auto& entry : fs::recursive_directory_iterator(Home_))
+    if (chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return;
+  if (chown(Home_.c_str(), nobody->pw_uid, nobody->pw_gid) != 0 ||
+      chown(Runtime_.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+    return;
+  std::string watcher = TOLVAN_IDLE;
+  // Each argument in single quotes for the script's eval.
+  for (const std::string& arg : watcherArguments) watcher += " '" + arg + "'";
+  std::vector<std::string> line{FindProgram("setpriv"), "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                "/usr/bin/env", "-i", "-C", Home_, "PATH=/usr/local/bin:/usr/bin:/bin",
+                                "HOME=" + Home_, "XDG_RUNTIME_DIR=" + Runtime_, "XDG_CONFIG_HOME=" + Home_ + "/.config",
+                                "LANG=C.UTF-8", "WATCHER=" + watcher, "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent"};
+  line.insert(line.end(), variables.begin(), variables.end());
+  for (const std::string& arg : std::vector<std::string>{FindProgram("dbus-run-session"), "--", "/bin/sh", "-c",
+                                                        kScript, "session"})
+    line.push_back(arg);
+  line.insert(line.end(), compositor.begin(), compositor.end());
+  Session_ = std::make_unique<TChild>(line, "", true);
+}
+
+TDesktopSession::~TDesktopSession() {
+  if (Session_) {
+    for (const std::string prefix : {"watcher pid ", "compositor pid "})
+      for (const std::string& text : Session_->Lines())
+        if (text.rfind(prefix, 0) == 0) kill(pid_t(std::atoi(text.c_str() + prefix.size())), SIGTERM);
+    Session_->Wait(10s);
+  }
+  std::error_code ignored;
+  if (!Root_.empty()) fs::remove_all(Root_, ignored);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// A desktop's compositor inside a session bus of its own (dbus-run-session), run as the user
+// "nobody", with the idle watcher started in it once the compositor's socket is there. The
+// watcher's lines and the compositor's log are read by line from one child.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/platform/backends/sdl/display/DisplayHarness.h"
+
+class TDesktopSession {
+ public:
+  // Why the desktop cannot be had ("" when it can). With TOLVAN_REQUIRE_DESKTOPS set (CI),
+  // the caller fails instead of skipping.
+  static std::string Unavailable(const std::string& compositor);
+
+  // compositor: its command line, run with $WAYLAND_SOCKET_NAME as its socket's name;
+  // watcherArguments: after the watcher's own program. files: relative to the home, made
+  // before the session starts.
+  TDesktopSession(const std::vector<std::string>& compositor, const std::vector<std::string>& watcherArguments,
+                  const std::vector<std::pair<std::string, std::string>>& files = {},
+                  const std::vector<std::string>& variables = {});
+  ~TDesktopSession();
+  TDesktopSession(const TDesktopSession&) = delete;
+  TDesktopSession& operator=(const TDesktopSession&) = delete;
+
+  TChild& Output() { return *Session_; }
+  const std::string& Home() const { return Home_; }
+
+ private:
+  std::string Root_, Home_, Runtime_;
+  std::unique_ptr<TChild> Session_;
+};

@@ -1,0 +1,86 @@
+// The watcher on the big desktops' own compositors: KDE Plasma's kwin_wayland and GNOME's
+// mutter, each headless, in a session bus of its own, as the user nobody. They cost a
+// compositor's start-up each, so they carry the ctest label "desktop".
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "tests/tools/tolvan-idle/DesktopSession.h"
+#include "tests/tools/tolvan-idle/IdleSession.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// In CI every desktop must run: a missing one fails there instead of skipping.
+#define SKIP_OR_FAIL_UNLESS_AVAILABLE(compositor)                                 \
+  do {                                                                            \
+    std::string why = TDesktopSession::Unavailable(compositor);                   \
+    if (!why.empty() && std::getenv("TOLVAN_REQUIRE_DESKTOPS") != nullptr)        \
+      FAIL() << why;                                                              \
+    if (!why.empty()) GTEST_SKIP() << why;                                        \
+  } while (0)
+
+// kwin_wayland carries file capabilities (cap_sys_resource); where a process may not gain
+// them (a container, no_new_privs) exec fails with EPERM. A copy has none.
+class TCapabilityFreeCopy {
+ public:
+  explicit TCapabilityFreeCopy(const std::string& program) {
+    char folder[] = "/tmp/tolvan-kwin-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return;
+    Folder_ = folder;
+    Path_ = Folder_ + "/" + fs::path(program).filename().string();
+    fs::copy_file(program, Path_);
+    chmod(Folder_.c_str(), 0755);
+    chmod(Path_.c_str(), 0755);
+  }
+  ~TCapabilityFreeCopy() {
+    std::error_code ignored;
+    if (!Folder_.empty()) fs::remove_all(Folder_, ignored);
+  }
+  const std::string& Path() const { return Path_; }
+
+ private:
+  std::string Folder_, Path_;
+};
+
+}  // namespace
+
+// KWin 5.27 offers ext-idle-notify-v1; the saver shows there through the layer-shell and
+// stays until input.
+TEST(IdleDesktop, KdePlasmasCompositorStartsTheSaverOnIdle) {
+  SKIP_OR_FAIL_UNLESS_AVAILABLE("kwin_wayland");
+  TCapabilityFreeCopy kwin(FindProgram("kwin_wayland"));
+  TDesktopSession session({kwin.Path(), "--virtual", "--no-lockscreen", "--socket", "wayland-kde", "--width", "1024",
+                           "--height", "768"},
+                          {"--verbose", "--idle-seconds", "2", "--command", std::string(TOLVAN_SAVER) + " /s"}, {},
+                          {"WAYLAND_SOCKET_NAME=wayland-kde", "QT_QPA_PLATFORM=wayland"});
+  TChild& output = session.Output();
+  ASSERT_TRUE(output.WaitForLine("tolvan-idle: watching idleness through ext-idle-notify-v1", 60s))
+      << output.Report();
+  ASSERT_TRUE(output.WaitForLine(kStarted, 30s)) << output.Report();
+  // A saver that found no way to show itself ends at once; this one stays.
+  EXPECT_FALSE(output.WaitForLine(kEnded, 5s)) << output.Report();
+}
+
+// mutter has no idle protocol on Wayland: its IdleMonitor on the session bus tells, and the
+// time comes from GNOME's idle-delay (62 s here, so the saver comes after 2 s). The saver
+// itself cannot show on mutter without XWayland yet: a stand-in takes its place.
+TEST(IdleDesktop, GnomesIdleMonitorStartsTheSaverAMinuteBeforeItsBlankScreen) {
+  SKIP_OR_FAIL_UNLESS_AVAILABLE("mutter");
+  TDesktopSession session(
+      {FindProgram("mutter"), "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
+       "--wayland-display", "wayland-gnome"},
+      {"--verbose", "--command", "sleep 30"},
+      {{".config/glib-2.0/settings/keyfile", "[org/gnome/desktop/session]\nidle-delay=uint32 62\n"}},
+      {"WAYLAND_SOCKET_NAME=wayland-gnome", "GSETTINGS_BACKEND=keyfile"});
+  TChild& output = session.Output();
+  ASSERT_TRUE(output.WaitForLine("tolvan-idle: watching idleness through org.gnome.Mutter.IdleMonitor", 60s))
+      << output.Report();
+  EXPECT_TRUE(output.WaitForLine(kStarted, 30s)) << output.Report();
+}
