@@ -42,7 +42,9 @@ package_paths() { dpkg-deb -c "$deb" | awk '{ print $6 }' | sed -e 's|^\./|/|' -
 expected_files() {
   cat <<END
 /etc/tolvan-saver/Living.txt
+/etc/xdg/autostart/tolvan-idle.desktop
 /usr/bin/spritetool
+/usr/bin/tolvan-idle
 /usr/bin/tolvan-passwd
 /usr/bin/tolvan-render
 /usr/bin/tolvan-saver
@@ -51,6 +53,7 @@ expected_files() {
 /usr/share/doc/tolvan-saver/changelog.gz
 /usr/share/doc/tolvan-saver/copyright
 /usr/share/man/man1/spritetool.1.gz
+/usr/share/man/man1/tolvan-idle.1.gz
 /usr/share/man/man1/tolvan-passwd.1.gz
 /usr/share/man/man1/tolvan-render.1.gz
 /usr/share/man/man6/tolvan-saver.6.gz
@@ -66,7 +69,8 @@ check_layout() {
     fail "/usr/bin/tolvan-saver is not a relative link to the saver"
   cmp "$root/etc/tolvan-saver/Living.txt" "$source/resources/Living.txt" || fail "Living.txt is not the default one"
   local program
-  for program in usr/libexec/xscreensaver/tolvan-saver usr/bin/tolvan-passwd usr/bin/spritetool usr/bin/tolvan-render; do
+  for program in usr/libexec/xscreensaver/tolvan-saver usr/bin/tolvan-passwd usr/bin/spritetool usr/bin/tolvan-render \
+                 usr/bin/tolvan-idle; do
     file -L "$root/$program" | grep -q 'ELF.*, stripped' || fail "$program is not a stripped program"
   done
 
@@ -95,6 +99,19 @@ check_layout() {
   cmake --install "$build" --prefix "$other" >"$work/install.log" ||
     { cat "$work/install.log"; fail "cmake --install --prefix failed"; }
   [ -f "$other/etc/tolvan-saver/Living.txt" ] || fail "the prefix $other has no etc/tolvan-saver/Living.txt"
+  grep -qx "Exec=$other/bin/tolvan-idle" "$other/etc/xdg/autostart/tolvan-idle.desktop" ||
+    fail "the prefix $other's autostart entry does not start its own tolvan-idle"
+}
+
+# The idle watcher's autostart entry: hidden from menus, valid, kept over upgrades.
+check_autostart() {
+  command -v desktop-file-validate >/dev/null || skip "desktop-file-validate is missing (scripts/install-deps installs it)"
+  local entry=$root/etc/xdg/autostart/tolvan-idle.desktop
+  desktop-file-validate "$entry" || fail "the autostart entry is not a valid desktop entry"
+  grep -qx NoDisplay=true "$entry" || fail "the autostart entry shows in menus"
+  grep -qx Exec=/usr/bin/tolvan-idle "$entry" || fail "the autostart entry does not start /usr/bin/tolvan-idle"
+  dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx /etc/xdg/autostart/tolvan-idle.desktop ||
+    fail "the autostart entry is not a conffile"
 }
 
 check_programs() {
@@ -199,6 +216,7 @@ case $check in
   programs) check_programs ;;
   rules) check_rules ;;
   lintian) check_lintian ;;
+  autostart) check_autostart ;;
   *) fail "unknown check $check" ;;
 esac
 echo "package $check: ok"

@@ -27,3 +27,20 @@ TEST(IdleSway, TheCompositorsIdleTimeStartsTheSaverAndInputEndsThePeriod) {
   sway.Run({FindProgram("wtype"), "x"});
   EXPECT_TRUE(watcher->WaitForLine(kStarted, 20s)) << watcher->Report();
 }
+
+// A player's window with an idle inhibitor keeps the idle time from running; once it closes
+// the saver comes.
+TEST(IdleSway, AWindowWithAnIdleInhibitorKeepsTheSaverAway) {
+  std::string why = TSwaySession::Unavailable({});
+  if (!why.empty()) GTEST_SKIP() << why;
+  TSwaySession sway;
+  ASSERT_TRUE(sway.Started()) << sway.Log();
+  auto player = sway.Start({TOLVAN_IDLE_CLIENT, "wayland-inhibit"});
+  ASSERT_TRUE(player->WaitForLine("ready", 20s)) << player->Report();
+  auto watcher = sway.Start({TOLVAN_IDLE, "--verbose", "--idle-seconds", "2", "--command", "sleep 30"});
+  ASSERT_TRUE(watcher->WaitForLine("tolvan-idle: watching", 20s)) << watcher->Report();
+  EXPECT_FALSE(watcher->WaitForLine(kStarted, 6s)) << watcher->Report();
+  player->Signal(SIGTERM);
+  player->Wait(5s);
+  EXPECT_TRUE(watcher->WaitForLine(kStarted, 20s)) << watcher->Report();
+}

@@ -3,6 +3,7 @@
 //   suspend       holds XScreenSaverSuspend, as SDL programs and video players do
 //   inhibit       holds an org.freedesktop.ScreenSaver.Inhibit cookie on the session bus
 //   policy-agent  stands in for KDE's power management with an inhibition held
+//   wayland-inhibit  shows a small window with a Wayland idle inhibitor on it
 // Each prints "ready" once it holds it.
 
 #include <X11/Xlib.h>
@@ -14,6 +15,8 @@
 
 #include <cstdio>
 #include <cstring>
+
+int HoldWaylandInhibitor();  // WaylandInhibitor.cpp
 
 namespace {
 
@@ -78,5 +81,6 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "suspend") == 0) return HoldSuspend();
   if (std::strcmp(argv[1], "inhibit") == 0) return HoldInhibit();
   if (std::strcmp(argv[1], "policy-agent") == 0) return ServePolicyAgent();
+  if (std::strcmp(argv[1], "wayland-inhibit") == 0) return HoldWaylandInhibitor();
   return 2;
 }
