@@ -81,9 +81,11 @@ TDesktopSession::TDesktopSession(const std::vector<std::string>& compositor,
 
 TDesktopSession::~TDesktopSession() {
   if (Session_) {
-    for (const std::string prefix : {"watcher pid ", "compositor pid "})
+    // The saver too: one that lost its compositor must not outlive the test, holding the
+    // test's output open.
+    for (const std::string prefix : {"watcher pid ", "compositor pid ", "tolvan-idle: started the saver (pid "})
       for (const std::string& text : Session_->Lines())
-        if (text.rfind(prefix, 0) == 0) kill(pid_t(std::atoi(text.c_str() + prefix.size())), SIGTERM);
+        if (text.rfind(prefix, 0) == 0) kill(pid_t(std::atoi(text.c_str() + prefix.size())), SIGKILL);
     Session_->Wait(10s);
   }
   std::error_code ignored;

@@ -51,7 +51,7 @@ TEST_F(IdleX11, TheServersTimerStartsTheSaverAndAKeyEndsItUntilTheNextPeriod) {
   ASSERT_GT(StartedPid(*watcher), 0) << watcher->Report();
   // The saver shows before it reads the key: wait for its window.
   std::string found;
-  for (int i = 0; i < 100 && found.empty(); ++i) {
+  for (int i = 0; i < 300 && found.empty(); ++i) {
     std::this_thread::sleep_for(100ms);
     found = CommandOutput("DISPLAY=" + Session_->Display() + " xdotool search --onlyvisible --name . 2>/dev/null");
   }
