@@ -38,6 +38,8 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
             --scr $<TARGET_FILE:tolvan-scr> --passwd $<TARGET_FILE:tolvan-passwd>
             --rules ${TOLVAN_ROOT}/resources/Living.txt
             --work ${CMAKE_CURRENT_BINARY_DIR}/msi-test)
-  # It installs into the prefix every test shares and writes the key the rule lines' tests write.
-  set_tests_properties(msi_package PROPERTIES RESOURCE_LOCK package_registry TIMEOUT 600)
+  # Alone: it installs into the prefix every test shares, and while the package or an
+  # administrator's Living.txt is there, the saver's tests that look for their rule lines would
+  # find those (and the rule lines' own tests write the key the package writes).
+  set_tests_properties(msi_package PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
 endif()

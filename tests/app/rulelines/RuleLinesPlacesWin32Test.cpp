@@ -72,7 +72,7 @@ TEST_F(RuleLinesPlacesWin32Test, TheFirstPlaceThatHoldsTheFileWins) {
 
 // The package records its folder in the registry with a closing separator, as the installer
 // writes [INSTALLDIR]; without the package (and without the tests' variable) there is no
-// fourth place. (The package's own test takes the same lock, as both write this key.)
+// fourth place. (The package's own test, which writes this key too, runs alone.)
 TEST(RuleLinesPlacesWin32, ThePackagesFolderComesFromItsRegistryKey) {
   TScopedEnvironment noOverride("TOLVAN_PACKAGE_DIR", std::nullopt);
   HKEY key = nullptr;
