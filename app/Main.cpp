@@ -1,11 +1,13 @@
 // tolvan-saver: the screen saver program. The switch (/s, /c, /a, /p) chooses the mode; see
 // app/Program.h.
 
-#include <cstdio>
 #include <exception>
+#include <string>
 
 #include "app/Program.h"
+#include "app/StartRequest.h"
 #include "platform/core/ProgramVersion.h"
+#include "platform/system/StartupError.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Runtime.h"
 
@@ -22,8 +24,12 @@ int main(int argc, char** argv) {
     Application.DestroyComponents();
     return code;
   } catch (const std::exception& e) {
-    // No display, above all: "tolvan-saver: cannot open a display: <reason>".
-    std::fprintf(stderr, "tolvan-saver: %s\n", e.what());
+    // No display, above all: "tolvan-saver: cannot open a display: <reason>". The dialogs
+    // were asked for by someone who waits for them; the saver and a preview were started by
+    // the system (on Windows: a box for the first, the event log for the others).
+    TStartRequest request = ProgramStartRequest();
+    bool person = !request.Embedded && (request.NoArguments || request.Switch == 'C' || request.Switch == 'A');
+    ReportStartupError(std::string("tolvan-saver: ") + e.what(), person ? TErrorAudience::Person : TErrorAudience::System);
     return 1;
   }
 }

@@ -30,6 +30,16 @@ void Embed(TStartRequest& Request, const std::string& Id, const char* Where) {
     Request.Error = std::string(Where) + " is not a window id: \"" + Id + "\"";
 }
 
+// The id after the colon of "/c:ID", else the argument after a bare switch; null when there
+// is none (a longer first argument names no window).
+const std::string* CallerWindowText(const std::vector<std::string>& Rest, std::string& Attached) {
+  if (Rest[0].size() > 2 && Rest[0][2] == ':') {
+    Attached = Rest[0].substr(3);
+    return &Attached;
+  }
+  return Rest[0].size() <= 2 && Rest.size() > 1 ? &Rest[1] : nullptr;
+}
+
 }  // namespace
 
 TStartRequest ReadStartRequest(const std::vector<std::string>& Arguments,
@@ -62,6 +72,15 @@ TStartRequest ReadStartRequest(const std::vector<std::string>& Arguments,
     Embed(request, XScreensaverWindow, "XSCREENSAVER_WINDOW");
   } else if (root) {
     request.Embedded = true;
+  }
+  if (request.Switch == 'C' || request.Switch == 'A') {
+    std::string attached;
+    const std::string* caller = CallerWindowText(rest, attached);
+    if (caller != nullptr && !caller->empty() && request.Error.empty() &&
+        !ParseWindowId(*caller, request.CallerWindow)) {
+      std::string name = "/" + std::string(1, char(std::tolower(static_cast<unsigned char>(request.Switch))));
+      request.Error = name + " is not a window id: \"" + *caller + "\"";
+    }
   }
   return request;
 }

@@ -10,6 +10,9 @@
 // --root and --window-id count wherever they stand, since a daemon appends them to the line
 // it was given; the rest of the line follows the usual switch rules. /c, /a and no argument
 // ignore the variable. An id is decimal or 0x hexadecimal.
+//
+// The dialogs' switches may name the window that asked for them, as Windows' display settings
+// do: /c:ID (or /c ID) and /a ID. An id there that is no window id is an error, as for /p.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +23,7 @@ struct TStartRequest {
   char Switch = 0;          // SwitchOf the first argument left
   bool Embedded = false;    // draw into HostWindow
   uint64_t HostWindow = 0;  // 0: the root window
+  uint64_t CallerWindow = 0;  // /c and /a: the window that asked for the dialog; 0 when none
   std::string Error;        // not empty when an id is missing or is not a window id
 };
 

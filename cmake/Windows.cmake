@@ -1,10 +1,11 @@
 # The Windows build (a cross build with cmake/toolchains/mingw-w64-x86_64.cmake). What it has
 # today: the platform core, the raster engine, text (GDI), the system services, platform/ui,
-# the headless and Win32 backends, the toolkit and the saver (tolvan.scr), with their tests.
+# the headless and Win32 backends, the toolkit, the saver (tolvan.scr) and tolvan-passwd.exe,
+# with their tests, and the MSI package when wixl is installed.
 # Test programs run under Wine when it is installed. PNG writing is Linux only.
 set(TOLVAN_WINDOWS_NOT_YET
-  "the tools")
-message(STATUS "Windows build: the platform core, the raster engine, text, the system services, platform/ui, the headless and Win32 backends, the toolkit and the saver. Not built for Windows yet: ${TOLVAN_WINDOWS_NOT_YET}")
+  "the tools other than tolvan-passwd")
+message(STATUS "Windows build: the platform core, the raster engine, text, the system services, platform/ui, the headless and Win32 backends, the toolkit, the saver and tolvan-passwd. Not built for Windows yet: ${TOLVAN_WINDOWS_NOT_YET}")
 
 # windows.h without its min and max macros, which break std::min and std::max.
 add_compile_definitions(NOMINMAX)

@@ -1,5 +1,5 @@
 #pragma once
-// Where the saver finds Living.txt. Three places, the first that holds the file wins.
+// Where the saver finds Living.txt: the first of these places that holds the file wins.
 //
 // On Linux:
 //   1. the user's own, in the settings folder ($TOLVAN_CONFIG_DIR, else
@@ -11,10 +11,13 @@
 // /usr/bin/tolvan-saver links to /usr/libexec/xscreensaver/tolvan-saver, so "beside the
 // program" is the libexec folder.
 //
-// On Windows, where a saver comes as a .scr with its files beside it:
-//   1. beside the .scr;
-//   2. the user's own, %APPDATA%\tolvan-saver (or $TOLVAN_CONFIG_DIR);
-//   3. the machine's, %ProgramData%\tolvan-saver.
+// On Windows:
+//   1. the user's own, %APPDATA%\tolvan-saver (or $TOLVAN_CONFIG_DIR);
+//   2. beside the .scr (a portable copy);
+//   3. the administrator's, %ProgramData%\tolvan-saver, which the MSI never writes or removes;
+//   4. the MSI's default, in the folder it was installed into (read from the registry).
+// Linux has no fourth place: there the package's file is the administrator's, a conffile
+// whose changes upgrades keep.
 
 #include <string>
 #include <vector>
@@ -27,8 +30,19 @@
 // data folder, %ProgramData%\tolvan-saver; empty when that cannot be found.
 std::string AdministratorRulesFolder(const std::string& programPath);
 
-// The three candidate files, in the order they are tried; the user's (and on Windows the
-// machine's) is left out when its folder cannot be known.
+#ifdef _WIN32
+// Where the MSI records the folder it installed into (HKLM, 64-bit view), which holds its
+// default Living.txt.
+inline constexpr const wchar_t* kPackageRegistryKey = L"SOFTWARE\\Tolvan Hallbrook\\tolvan-saver";
+inline constexpr const wchar_t* kPackageFolderValue = L"InstallFolder";
+
+// $TOLVAN_PACKAGE_DIR when set and not empty (for tests), else the folder the MSI recorded;
+// empty when the package is not installed.
+std::string PackageRulesFolder();
+#endif
+
+// The candidate files, in the order they are tried; the user's (and on Windows the
+// administrator's and the package's) is left out when its folder cannot be known.
 std::vector<std::string> RuleLinesPlaces(const std::string& programPath);
 
 // The first candidate that is a regular file (after symbolic links); "" when there is none,

@@ -62,12 +62,33 @@ TEST(StartRequest, RefusesWhatIsNoWindowId) {
       {"--window-id"}, {"--window-id", ""}, {"--window-id", "0"}, {"--window-id", "0x"},
       {"--window-id", "12ab"}, {"--window-id", "-5"}, {"--window-id", "0x100000000"},
       {"/p", "window"},
+      // The window that asked for a dialog.
+      {"/c:notanumber"}, {"/C:0"}, {"/c", "12ab"}, {"/a", "window"}, {"/a:-5"},
   };
   for (const auto& line : lines) {
     TStartRequest request = ReadStartRequest(line, nullptr);
     EXPECT_NE(request.Error, "") << line.back();
   }
   EXPECT_NE(ReadStartRequest({"/s"}, "root").Error, "");
+  EXPECT_EQ(ReadStartRequest({"/c:notanumber"}, nullptr).Error, "/c is not a window id: \"notanumber\"");
+}
+
+TEST(StartRequest, TakesTheWindowThatAskedForADialog) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    uint64_t Caller;
+  };
+  const Case cases[] = {
+      {{"/c:1234"}, 1234}, {{"/C:0x2a"}, 0x2a}, {{"/c", "77"}, 77}, {{"/a", "1234"}, 1234},
+      {{"/a:99"}, 99},     {{"/c"}, 0},         {{"/c:"}, 0},       {{"/a"}, 0},
+      // Another switch's argument is no caller.
+      {{"/s", "1234"}, 0},
+  };
+  for (const Case& c : cases) {
+    TStartRequest request = ReadStartRequest(c.Arguments, nullptr);
+    EXPECT_EQ(request.Error, "") << c.Arguments[0];
+    EXPECT_EQ(request.CallerWindow, c.Caller) << c.Arguments[0];
+  }
 }
 
 }  // namespace

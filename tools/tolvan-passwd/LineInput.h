@@ -9,3 +9,7 @@
 std::optional<std::string> ReadSecretLine(const char* Prompt);
 
 bool InputIsTerminal();
+
+// One line of standard input through stdio, as it comes (a pipe, a file, or a terminal once
+// its echo is off); the same result as ReadSecretLine.
+std::optional<std::string> ReadPlainLine();

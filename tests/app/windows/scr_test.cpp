@@ -259,3 +259,52 @@ TEST_F(ScrTest, PreviewDrawsIntoTheGivenWindowAndEndsWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a message box says: the text of its children (the line, the button).
+std::wstring BoxText(HWND box) {
+  std::wstring text;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM lParam) -> BOOL {
+        wchar_t part[512] = {};
+        GetWindowTextW(child, part, 512);
+        *reinterpret_cast<std::wstring*>(lParam) += std::wstring(part) + L"\n";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+bool IsDialogBox(HWND hwnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  return std::wstring(name) == L"#32770";
+}
+
+// A start-up error: the dialogs' switches show the Linux line in a box and end with its code
+// once the box is answered; a preview (started by the system) shows none and ends at once, and
+// so does a dialog's switch with the variable for scripts set.
+TEST_F(ScrTest, StartupErrorsShowABoxOnlyToSomeoneWaiting) {
+  TProcess dialog(Scr() + " /c:notanumber");
+  ASSERT_TRUE(dialog.Started());
+  HWND box = WaitForWindow(dialog, IsDialogBox);
+  ASSERT_NE(box, nullptr) << "no message box";
+  EXPECT_NE(BoxText(box).find(L"tolvan-saver: /c is not a window id: \"notanumber\""), std::wstring::npos)
+      << Utf8(BoxText(box).c_str());
+  EXPECT_TRUE(dialog.Running()) << "it ended before the box was answered";
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(dialog.WaitForEnd(kEndLimitMs), std::optional<DWORD>(1));
+
+  TProcess preview(Scr() + " /p notanumber");
+  EXPECT_EQ(preview.WaitForEnd(kEndLimitMs), std::optional<DWORD>(1)) << "a box waits for nobody";
+
+  _putenv_s("TOLVAN_NO_ERROR_BOXES", "1");
+  TProcess scripted(Scr() + " /a window");
+  std::optional<DWORD> code = scripted.WaitForEnd(kEndLimitMs);
+  _putenv_s("TOLVAN_NO_ERROR_BOXES", "");
+  EXPECT_EQ(code, std::optional<DWORD>(1)) << "a box despite TOLVAN_NO_ERROR_BOXES";
+}
+
+}  // namespace
