@@ -16,6 +16,7 @@
 #include "tools/artgen/ContactSheet.h"
 #include "tools/artgen/ExampleBalls.h"
 #include "tools/artgen/Hammer.h"
+#include "tools/artgen/Marble.h"
 #include "tools/artgen/Palette.h"
 #include "tools/artgen/PngFile.h"
 
@@ -110,14 +111,6 @@ TIndexedImage WhiteTemplate(int size) {
   return {size, size, std::vector<uint8_t>(size_t(size) * size, ScenePalette::White)};
 }
 
-// The top-left Size x Size pixels of Image.
-TArtImage Corner(const TArtImage& image, int size) {
-  TArtImage corner(size, size);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) corner.At(x, y) = image.At(x, y);
-  return corner;
-}
-
 std::string FrameName(const char* stem, int number) {
   char name[32];
   std::snprintf(name, sizeof name, "%s-%02d.bmp", stem, number);
@@ -132,10 +125,10 @@ void Generate(const std::string& dir) {
   // The marble is opaque everywhere; -1 lets it use every colour.
   TArtSet written;
   written.Marble = writer.Write("marble.bmp", art.Marble, -1);
-  // The sprite box's own picture only shows in a form designer: the saver tiles the marble
-  // over it for the screen at start. A corner of the marble is enough there, and keeps the
-  // stored form (and the start-up that reads it) from carrying the whole tile twice.
-  writer.Write("background.bmp", Corner(art.Marble, BackgroundSize), -1);
+  // The sprite box's own picture only shows in a form designer: the saver lays the marble
+  // over it for the screen at start. A little stone laid from the tiles is enough there, and
+  // keeps the stored form (and the start-up that reads it) from carrying the tiles twice.
+  writer.Write("background.bmp", LayMarble(art.Marble, BackgroundSize, BackgroundSize, 1), -1);
   SaveBmpFile(ToBmp(WhiteTemplate(10), palette), dir + "/palette.bmp");
   for (int i = 0; i < LogoFrames; ++i) {
     written.Logo.push_back(
