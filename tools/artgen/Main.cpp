@@ -14,6 +14,7 @@
 #include "platform/core/ProgramVersion.h"
 #include "tools/artgen/ArtSet.h"
 #include "tools/artgen/ContactSheet.h"
+#include "tools/artgen/Emblem.h"
 #include "tools/artgen/ExampleBalls.h"
 #include "tools/artgen/Hammer.h"
 #include "tools/artgen/Marble.h"
@@ -142,6 +143,15 @@ void Generate(const std::string& dir) {
   // that no medallion picture ever holds either transparent colour.
   written.About = writer.Write("about2.bmp", art.About, ScenePalette::Black, {ScenePalette::Blue});
   written.Icon = writer.Write("icon.bmp", art.Icon, ScenePalette::Blue);
+  // The desktop's icons (hicolor theme), each drawn at its own size from the medallion's
+  // geometry in full colour: a small icon scaled down from a large one, or a large one up
+  // from a small, loses the monogram. Smoothed against a middle grey, as the window icon.
+  const TEmblem emblem;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const TArtImage icon = emblem.Render({size, size, size / 2.0, size / 2.0, 0.475 * size, -0.25,
+                                          LinearFromSrgb(160, 160, 160)});
+    SavePngWithAlpha(icon, dir + "/tolvan-saver-" + std::to_string(size) + ".png");
+  }
   TArtImage sheet = MakeContactSheet(written, palette.Colours());
   SavePng(sheet, sheet.At(0, 0), dir + "/contact-sheet.png");
 }
