@@ -8,6 +8,7 @@
 #include "app/Tolvsent.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Runtime.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WinApi.h"
 
@@ -87,6 +88,10 @@ void TfrmScreensaver::FormCreate(TObject* /*Sender*/) {
   // In a host window the daemon's own lock is the one that counts.
   Password = SaverInHostWindow ? std::string() : PasswordInForce();
   CleanBackground = std::make_unique<TBitmap>();
+  // The generator's state as the window is made, read without drawing from it: the marble
+  // differs from run to run as the banner's start does, a seed gives the same stone every
+  // time, and no later draw of the scene moves.
+  MarbleSeed = RandSeed;
   Sentence = new TSentence(this, sbBackground, 1);
   ReadRuleLines();
   PrepareBanner();

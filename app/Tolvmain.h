@@ -131,13 +131,16 @@ class TfrmScreensaver : public TForm {
   int32_t LineIndex = -1;
   int32_t SlotIndex = -1;
   std::unique_ptr<TBitmap> CleanBackground;
+  // Which way the marble's tiles are laid (MarbleTiles.h); kept for the run, so a new layout
+  // of the screen lays the same stone.
+  uint32_t MarbleSeed = 0;
   bool Closing = false;
   TRect SceneArea;
 
  private:
   void BindParts();
   TBitmap& BackgroundPicture();
-  void TileMarble();
+  void LayMarble();
   void DrawRedLine(int32_t Y);
   // The longest start of Text whose sentence the sprites can place.
   std::string FitSentenceText(const std::string& Text);

@@ -2,6 +2,7 @@
 // sprite box's background picture when the window is shown.
 
 #include "app/Tolvmain.h"
+#include "app/MarbleTiles.h"
 #include "platform/graphics/RasterOps.h"
 
 int32_t RuleTop = 0;
@@ -24,7 +25,7 @@ constexpr int32_t kEdgeGap = 8;
 }  // namespace
 
 void TfrmScreensaver::ComposeBackground() {
-  TileMarble();
+  LayMarble();
 
   const int32_t labelHeight = lblStaticFont->Height();
   const int32_t logoBottom = spriteLogo->GetY() + spriteLogo->GetHeight();
@@ -45,20 +46,9 @@ void TfrmScreensaver::ComposeBackground() {
   CleanBackground->Assign(&BackgroundPicture());
 }
 
-void TfrmScreensaver::TileMarble() {
-  TBitmap& marble = imgMarble->Picture().Bitmap();
-  const int32_t tileWidth = marble.Width();
-  const int32_t tileHeight = marble.Height();
-  if (tileWidth <= 0 || tileHeight <= 0) return;
-  TCanvas& canvas = BackgroundPicture().Canvas();
-  const int32_t columns = sbBackground->Width() / tileWidth + 1;
-  const int32_t rows = sbBackground->Height() / tileHeight + 1;
-  for (int32_t column = 0; column < columns; ++column) {
-    for (int32_t row = 0; row < rows; ++row) {
-      BitBlt(canvas, column * tileWidth, row * tileHeight, tileWidth, tileHeight, &marble.Canvas(), 0, 0,
-             SRCCOPY);
-    }
-  }
+void TfrmScreensaver::LayMarble() {
+  LayMarbleTiles(BackgroundPicture().Canvas(), sbBackground->Width(), sbBackground->Height(),
+                 imgMarble->Picture().Bitmap(), MarbleSeed);
 }
 
 void TfrmScreensaver::DrawRedLine(int32_t Y) {

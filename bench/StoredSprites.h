@@ -26,7 +26,9 @@ struct TStoredFrames {
 TStoredFrames LoadSpriteFrames(const std::string& SpriteName, TColor Transparent,
                                std::initializer_list<const char*> FallbackArt);
 
-// An 8-bit picture of Width x Height tiled with the marble, as the saver's background is.
+// An 8-bit picture of Width x Height covered with copies of the marble's tile set: the
+// saver's palette and stone, without the saver's order of the tiles, which no figure here
+// depends on.
 std::unique_ptr<TBitmap> MarbleBackground(int32_t Width, int32_t Height);
 
 // The frame's pixels as a freestanding pf8bit bitmap with its strip's colour table, and the

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "app/MarbleTiles.h"
 #include "platform/graphics/RasterOps.h"
 #include "tests/app/SaverTestSupport.h"
 
@@ -15,10 +16,10 @@ struct TLayoutCase {
 
 class SaverSceneTest : public SaverTest {
  protected:
-  // What the background must hold, made without the saver's code: marble repeated every
-  // 256 pixels from the top-left corner, the titles in their stated places in the scene's
-  // rectangle (the whole screen unless given) with a black shadow one pixel up and left, and
-  // the red line.
+  // What the background must hold: the marble laid for the saver's seed (its own tests are in
+  // marble_tiles_test.cpp), and over it, made without the saver's code, the titles in their
+  // stated places in the scene's rectangle (the whole screen unless given) with a black
+  // shadow one pixel up and left, and the red line.
   std::unique_ptr<TBitmap> ExpectedBackground(int32_t Width, int32_t Height, TRect Scene = {}) {
     if (Scene.IsEmpty()) Scene = {0, 0, Width, Height};
     TfrmScreensaver& saver = Saver();
@@ -26,8 +27,7 @@ class SaverSceneTest : public SaverTest {
     auto expected = std::make_unique<TBitmap>();
     expected->Assign(saver.CleanBackground.get());
     TCanvas& canvas = expected->Canvas();
-    for (int32_t y = 0; y < Height; ++y)
-      for (int32_t x = 0; x < Width; ++x) canvas.SetPixels(x, y, marble.PixelColor(x % marble.Width(), y % marble.Height()));
+    LayMarbleTiles(canvas, Width, Height, marble, saver.MarbleSeed);
 
     saver.lblStaticFont->SetCaption("Varden Roll Division Europe");
     const int32_t rightAligned = Scene.Right - 8 - saver.lblStaticFont->Width();
@@ -63,7 +63,7 @@ TEST_F(SaverSceneTest, LayoutFollowsTheScreenSize) {
   const TLayoutCase cases[] = {
       {640, 480, 0, 71, 640, 448, 421},
       {800, 600, 32, 103, 800, 568, 541},
-      // Neither side a multiple of the 512-pixel marble tile.
+      // Neither side a multiple of the 192-pixel marble tile.
       {700, 520, 32, 103, 700, 488, 461},
   };
   for (const TLayoutCase& c : cases) {

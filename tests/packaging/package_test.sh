@@ -8,7 +8,8 @@
 #
 # CHECK is one of: layout (the file list, the control fields, the same files from
 # `cmake --install`), programs (--version, manual pages, the settings entry), rules (where
-# Living.txt is found), lintian. Exit 77 (skipped, with the reason printed) when a tool is
+# Living.txt is found), desktop (the launcher, the icons and the software centres' entry),
+# lintian. Exit 77 (skipped, with the reason printed) when a tool is
 # missing.
 set -euo pipefail
 
@@ -49,14 +50,23 @@ expected_files() {
 /usr/bin/tolvan-render
 /usr/bin/tolvan-saver
 /usr/libexec/xscreensaver/tolvan-saver
+/usr/share/applications/tolvan-saver.desktop
 /usr/share/doc/tolvan-saver/README.md
 /usr/share/doc/tolvan-saver/changelog.gz
 /usr/share/doc/tolvan-saver/copyright
+/usr/share/icons/hicolor/128x128/apps/tolvan-saver.png
+/usr/share/icons/hicolor/16x16/apps/tolvan-saver.png
+/usr/share/icons/hicolor/24x24/apps/tolvan-saver.png
+/usr/share/icons/hicolor/256x256/apps/tolvan-saver.png
+/usr/share/icons/hicolor/32x32/apps/tolvan-saver.png
+/usr/share/icons/hicolor/48x48/apps/tolvan-saver.png
+/usr/share/icons/hicolor/64x64/apps/tolvan-saver.png
 /usr/share/man/man1/spritetool.1.gz
 /usr/share/man/man1/tolvan-idle.1.gz
 /usr/share/man/man1/tolvan-passwd.1.gz
 /usr/share/man/man1/tolvan-render.1.gz
 /usr/share/man/man6/tolvan-saver.6.gz
+/usr/share/metainfo/com.example.vardenroll.TolvanSaver.metainfo.xml
 /usr/share/xscreensaver/config/tolvan-saver.xml
 END
 }
@@ -203,6 +213,38 @@ check_rules() {
   cmp -s "$places/got-living.png" "$places/expect-beside.png" || fail "--living did not win over the user's file"
 }
 
+check_desktop() {
+  local tool
+  for tool in desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps installs it)"
+  done
+  local entry=$root/usr/share/applications/tolvan-saver.desktop
+  local metainfo=$root/usr/share/metainfo/com.example.vardenroll.TolvanSaver.metainfo.xml
+  local report
+  report=$(desktop-file-validate "$entry" 2>&1) || { echo "$report"; fail "desktop-file-validate rejects the entry"; }
+  [ -z "$report" ] || { echo "$report"; fail "desktop-file-validate has remarks on the entry"; }
+  report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || { echo "$report"; fail "appstreamcli rejects the metadata"; }
+  echo "$report"
+  ! grep -qE '^[EW]:' <<<"$report" || fail "appstreamcli reports errors or warnings"
+
+  # What the entry starts and shows is in the package.
+  grep -qx 'Exec=tolvan-saver /c' "$entry" || fail "the launcher does not open the about dialog"
+  [ -x "$root/usr/bin/tolvan-saver" ] || fail "the launcher's command is not in /usr/bin"
+  grep -qx 'Icon=tolvan-saver' "$entry" || fail "the launcher names another icon"
+  grep -q '<launchable type="desktop-id">tolvan-saver.desktop</launchable>' "$metainfo" ||
+    fail "the metadata does not launch the entry"
+
+  # Each icon is a PNG of the size its folder says.
+  local size icon width height
+  for size in 16 24 32 48 64 128 256; do
+    icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/tolvan-saver.png
+    file "$icon" | grep -q 'PNG image data' || fail "$icon is not a PNG picture"
+    width=$(od -An -tu1 -j16 -N4 "$icon" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
+    height=$(od -An -tu1 -j20 -N4 "$icon" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
+    [ "$width x $height" = "$size x $size" ] || fail "the ${size}x${size} icon is $width x $height"
+  done
+}
+
 check_lintian() {
   command -v lintian >/dev/null || skip "lintian is missing (scripts/install-deps installs it)"
   local report
@@ -215,6 +257,7 @@ case $check in
   layout) check_layout ;;
   programs) check_programs ;;
   rules) check_rules ;;
+  desktop) check_desktop ;;
   lintian) check_lintian ;;
   autostart) check_autostart ;;
   *) fail "unknown check $check" ;;

@@ -117,7 +117,7 @@ TEST_F(ResourceForms, TheSaverFormReadsItsSpritesIntoTheBox) {
   EXPECT_EQ(box.GetSprite(0), form->spriteHamer);
   EXPECT_EQ(box.GetSprite(1), form->spriteLogo);
   EXPECT_EQ(box.GetSprite(2), form->spriteHelpdesk);
-  EXPECT_EQ(form->imgMarble->Picture().Width(), 512);
+  EXPECT_EQ(form->imgMarble->Picture().Width(), 768);
   EXPECT_EQ(form->imgPalette->Picture().Width(), 10);
   EXPECT_EQ(form->lblFont->Font().Height(), -33);
 

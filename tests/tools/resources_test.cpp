@@ -255,7 +255,7 @@ TEST(Resources, PicturesAreEightBitAndShareTheScenePalette) {
     int32_t Size;
   };
   for (const TPictureSpec& p : {TPictureSpec{"sbBackground", *background, 256},
-                                TPictureSpec{"imgMarble", *marble, 512},
+                                TPictureSpec{"imgMarble", *marble, 768},
                                 TPictureSpec{"imgPalette", *palette, 10}}) {
     EXPECT_EQ(p.Bitmap.Width(), p.Size) << p.Component;
     EXPECT_EQ(p.Bitmap.Height(), p.Size) << p.Component;

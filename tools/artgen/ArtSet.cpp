@@ -12,7 +12,7 @@ TRgb8 AverageColour(const TArtImage& image) {
 
 TArtSet RenderArtSet() {
   TArtSet art;
-  art.Marble = MakeMarble(MarbleSize);
+  art.Marble = MakeMarbleTiles(MarbleTileSize);
   // The logo and the hammer are always shown over the marble.
   TVec3 stone = ToLinear(AverageColour(art.Marble));
 

@@ -7,15 +7,15 @@
 #include "tools/artgen/Image.h"
 
 struct TArtSet {
-  TArtImage Marble;
+  TArtImage Marble;                 // the set of 16 stone tiles (Marble.h)
   std::vector<TArtImage> Logo;      // 24 frames, one turn
   std::array<TArtImage, 3> Hammer;  // raised, half-way, striking
   TArtImage About;                  // the still medallion of the about dialog
   TArtImage Icon;
 };
 
-constexpr int MarbleSize = 512;
-// The sprite box's stored picture, a corner of the marble.
+constexpr int MarbleTileSize = 192;
+// The sprite box's stored picture, a little of the stone laid from the tiles.
 constexpr int BackgroundSize = 256;
 constexpr int LogoFrames = 24;
 constexpr int LogoWidth = 66;

@@ -2,11 +2,15 @@
 
 #include "tools/artgen/BlockFont.h"
 #include "tools/artgen/Hammer.h"
+#include "tools/artgen/Marble.h"
 
 namespace {
 
 constexpr int Margin = 16;
 constexpr int Gap = 4;
+// The stone is shown laid as on a screen, over this much of the sheet.
+constexpr int MarbleWidth = 1536;
+constexpr int MarbleHeight = 1024;
 
 // The palette's colour nearest to a middle grey, so the whole sheet keeps to the palette.
 TRgb8 NeutralFrom(const std::vector<TRgb8>& palette) {
@@ -43,11 +47,9 @@ void Paste(TArtImage& sheet, const TArtImage& image, int x0, int y0, int left = 
   }
 }
 
-void TileMarble(TArtImage& sheet, const TArtImage& marble, int x0, int y0, int width, int height) {
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      sheet.At(x0 + x, y0 + y) = marble.At(x % marble.Width, y % marble.Height);
-    }
+void Put(TArtImage& sheet, const TArtImage& image, int x0, int y0) {
+  for (int y = 0; y < image.Height; ++y) {
+    for (int x = 0; x < image.Width; ++x) sheet.At(x0 + x, y0 + y) = image.At(x, y);
   }
 }
 
@@ -72,7 +74,7 @@ void DrawCarved(TArtImage& sheet, const TArtImage& marble, int marbleX, int marb
     for (size_t x = 0; x < text[y].size(); ++x) {
       if (!text[y][x]) continue;
       int sx = x0 + 1 + int(x), sy = y0 + 1 + int(y);
-      sheet.At(sx, sy) = marble.At((sx - marbleX) % marble.Width, (sy - marbleY) % marble.Height);
+      sheet.At(sx, sy) = marble.At(sx - marbleX, sy - marbleY);
     }
   }
 }
@@ -80,7 +82,8 @@ void DrawCarved(TArtImage& sheet, const TArtImage& marble, int marbleX, int marb
 // The saver's top-left corner in miniature: logo, rule line, and the three hammer poses on a
 // line of blocks, each placed as the engraving places it.
 void DrawMockUp(TArtImage& sheet, const TArtSet& art, int x0, int y0, int width, int height) {
-  TileMarble(sheet, art.Marble, x0, y0, width, height);
+  const TArtImage marble = LayMarble(art.Marble, width, height, 2);
+  Put(sheet, marble, x0, y0);
   Paste(sheet, art.Logo[0], x0 + 8, y0 + 8);
   const int titleX = x0 + 8 + LogoWidth + 8;
   for (auto [text, y] : {std::pair{"TOLVAN", y0 + 22}, std::pair{"HALLBROOK", y0 + 42}}) {
@@ -90,7 +93,7 @@ void DrawMockUp(TArtImage& sheet, const TArtSet& art, int x0, int y0, int width,
   }
   int ruleY = y0 + 8 + LogoHeight + 8;
   Fill(sheet, x0 + 8, ruleY, width - 16, 1, {215, 0, 0});
-  DrawCarved(sheet, art.Marble, x0, y0, "TOLVAN HALLBROOK", x0 + 32, y0 + 110);
+  DrawCarved(sheet, marble, x0, y0, "TOLVAN HALLBROOK", x0 + 32, y0 + 110);
   const THammerPose poses[3] = {THammerPose::Raised, THammerPose::HalfWay, THammerPose::Striking};
   for (int i = 0; i < 3; ++i) {
     THammerFrame frame = HammerFrameOf(poses[i]);
@@ -116,15 +119,15 @@ void DrawPalette(TArtImage& sheet, const std::vector<TRgb8>& palette, int x0, in
 
 TArtImage MakeContactSheet(const TArtSet& art, const std::vector<TRgb8>& palette) {
   const int width = 2 * Margin + LogoFrames * LogoWidth + (LogoFrames - 1) * Gap;
-  const int marbleRowHeight = 2 * art.Marble.Height;
+  const int marbleRowHeight = MarbleHeight;
   const int logoRowY = Margin + marbleRowHeight + Margin;
   const int lastRowY = logoRowY + LogoHeight + Margin;
   const int height = lastRowY + 150 + Margin;
   TArtImage sheet(width, height);
   Fill(sheet, 0, 0, width, height, NeutralFrom(palette));
 
-  TileMarble(sheet, art.Marble, Margin, Margin, 3 * art.Marble.Width, marbleRowHeight);
-  const int mockUpX = 2 * Margin + 3 * art.Marble.Width;
+  Put(sheet, LayMarble(art.Marble, MarbleWidth, marbleRowHeight, 1), Margin, Margin);
+  const int mockUpX = 2 * Margin + MarbleWidth;
   DrawMockUp(sheet, art, mockUpX, Margin, width - mockUpX - Margin, marbleRowHeight);
 
   for (int i = 0; i < LogoFrames; ++i) {

@@ -14,8 +14,10 @@
 #include "platform/core/ProgramVersion.h"
 #include "tools/artgen/ArtSet.h"
 #include "tools/artgen/ContactSheet.h"
+#include "tools/artgen/Emblem.h"
 #include "tools/artgen/ExampleBalls.h"
 #include "tools/artgen/Hammer.h"
+#include "tools/artgen/Marble.h"
 #include "tools/artgen/Palette.h"
 #include "tools/artgen/PngFile.h"
 
@@ -110,14 +112,6 @@ TIndexedImage WhiteTemplate(int size) {
   return {size, size, std::vector<uint8_t>(size_t(size) * size, ScenePalette::White)};
 }
 
-// The top-left Size x Size pixels of Image.
-TArtImage Corner(const TArtImage& image, int size) {
-  TArtImage corner(size, size);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) corner.At(x, y) = image.At(x, y);
-  return corner;
-}
-
 std::string FrameName(const char* stem, int number) {
   char name[32];
   std::snprintf(name, sizeof name, "%s-%02d.bmp", stem, number);
@@ -132,10 +126,10 @@ void Generate(const std::string& dir) {
   // The marble is opaque everywhere; -1 lets it use every colour.
   TArtSet written;
   written.Marble = writer.Write("marble.bmp", art.Marble, -1);
-  // The sprite box's own picture only shows in a form designer: the saver tiles the marble
-  // over it for the screen at start. A corner of the marble is enough there, and keeps the
-  // stored form (and the start-up that reads it) from carrying the whole tile twice.
-  writer.Write("background.bmp", Corner(art.Marble, BackgroundSize), -1);
+  // The sprite box's own picture only shows in a form designer: the saver lays the marble
+  // over it for the screen at start. A little stone laid from the tiles is enough there, and
+  // keeps the stored form (and the start-up that reads it) from carrying the tiles twice.
+  writer.Write("background.bmp", LayMarble(art.Marble, BackgroundSize, BackgroundSize, 1), -1);
   SaveBmpFile(ToBmp(WhiteTemplate(10), palette), dir + "/palette.bmp");
   for (int i = 0; i < LogoFrames; ++i) {
     written.Logo.push_back(
@@ -149,6 +143,15 @@ void Generate(const std::string& dir) {
   // that no medallion picture ever holds either transparent colour.
   written.About = writer.Write("about2.bmp", art.About, ScenePalette::Black, {ScenePalette::Blue});
   written.Icon = writer.Write("icon.bmp", art.Icon, ScenePalette::Blue);
+  // The desktop's icons (hicolor theme), each drawn at its own size from the medallion's
+  // geometry in full colour: a small icon scaled down from a large one, or a large one up
+  // from a small, loses the monogram. Smoothed against a middle grey, as the window icon.
+  const TEmblem emblem;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const TArtImage icon = emblem.Render({size, size, size / 2.0, size / 2.0, 0.475 * size, -0.25,
+                                          LinearFromSrgb(160, 160, 160)});
+    SavePngWithAlpha(icon, dir + "/tolvan-saver-" + std::to_string(size) + ".png");
+  }
   TArtImage sheet = MakeContactSheet(written, palette.Colours());
   SavePng(sheet, sheet.At(0, 0), dir + "/contact-sheet.png");
 }

@@ -74,3 +74,37 @@ void SavePng(const TArtImage& image, TRgb8 backdrop, const std::string& path) {
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
 }
+
+void SavePngWithAlpha(const TArtImage& image, const std::string& path) {
+  std::unique_ptr<FILE, TFileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) throw std::runtime_error("cannot create " + path);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    throw std::runtime_error("cannot start PNG output for " + path);
+  }
+  std::vector<uint8_t> row(size_t(image.Width) * 4);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("cannot write " + path);
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, uint32_t(image.Width), uint32_t(image.Height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < image.Height; ++y) {
+    for (int x = 0; x < image.Width; ++x) {
+      const bool opaque = image.IsOpaque(x, y);
+      const TRgb8 c = opaque ? image.At(x, y) : TRgb8{};
+      uint8_t* p = &row[size_t(x) * 4];
+      p[0] = c.R;
+      p[1] = c.G;
+      p[2] = c.B;
+      p[3] = opaque ? 255 : 0;
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+}

@@ -1,5 +1,5 @@
 #pragma once
-// PNG output for the contact sheet and the previews.
+// PNG output for the contact sheet, the previews and the desktop's icons.
 
 #include <string>
 
@@ -7,3 +7,6 @@
 
 // Writes an RGB PNG; transparent pixels show `backdrop`.
 void SavePng(const TArtImage& image, TRgb8 backdrop, const std::string& path);
+
+// Writes an RGBA PNG: transparent pixels have alpha 0, the others 255.
+void SavePngWithAlpha(const TArtImage& image, const std::string& path);
