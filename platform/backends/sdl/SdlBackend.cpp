@@ -10,7 +10,7 @@
 #include "platform/backends/sdl/MonitorWatch.h"
 #include "platform/backends/sdl/X11Monitors.h"
 #include "platform/backends/sdl/X11Resources.h"
-#include "platform/backends/sdl/QuitSignals.h"
+#include "platform/backends/common/QuitSignals.h"
 #include "platform/backends/sdl/X11ErrorFilter.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -106,7 +106,7 @@ TSdlBackend::~TSdlBackend() {
   }
   SettlePuts();
   for (auto& [handle, window] : Windows_) SDL_DestroyWindow(window.Sdl);
-  Windows_.clear();
+  Windows_.Clear();
   Shm_.reset();
   SDL_Quit();
 }
@@ -151,20 +151,8 @@ std::string TSdlBackend::VideoDriver() const {
   return name != nullptr ? name : "";
 }
 
-TSdlBackend::TWindow* TSdlBackend::Find(TWindowHandle Window) {
-  auto it = Windows_.find(Window);
-  return it == Windows_.end() ? nullptr : &it->second;
-}
-
-const TSdlBackend::TWindow* TSdlBackend::Find(TWindowHandle Window) const {
-  auto it = Windows_.find(Window);
-  return it == Windows_.end() ? nullptr : &it->second;
-}
-
 TWindowHandle TSdlBackend::HandleOf(uint32_t SdlWindowId) const {
-  for (const auto& [handle, window] : Windows_)
-    if (SDL_GetWindowID(window.Sdl) == SdlWindowId) return handle;
-  return 0;
+  return Windows_.HandleWhere([&](const TWindow& window) { return SDL_GetWindowID(window.Sdl) == SdlWindowId; });
 }
 
 TWindowHandle TSdlBackend::FindWindow(const std::string& Title) { return Titles_.Find(Title); }

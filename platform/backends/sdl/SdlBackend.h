@@ -14,15 +14,15 @@
 // SdlGrabs.cpp (grabs, cursor, screen-saver flag).
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backends/sdl/EventWait.h"
-#include "platform/backends/sdl/KeyGate.h"
-#include "platform/backends/sdl/MonitorLayout.h"
+#include "platform/backends/common/InputQueue.h"
+#include "platform/backends/common/MonitorLayout.h"
+#include "platform/backends/common/WindowTable.h"
 #include "platform/backends/sdl/SdlPresenter.h"
 #include "platform/backends/sdl/X11ShmSurface.h"
 #include "platform/core/Exceptions.h"
@@ -104,7 +104,7 @@ class TSdlBackend : public TBackend {
   // focus, which is when SDL grabs the display's keyboard.
   bool HoldsKeyboardGrab(TWindowHandle Window) const;
   // The window that has the keyboard as far as the program is concerned.
-  TWindowHandle FocusWindow() const { return Focus_; }
+  TWindowHandle FocusWindow() const { return Input_.Focus(); }
 
   // FindWindow's answer when the title belongs to a program rather than to a window here:
   // another running instance, or this program's own application title.
@@ -128,13 +128,13 @@ class TSdlBackend : public TBackend {
 
   // True when the monitors differ from those last read.
   bool ReadMonitors();
-  TWindow* Find(TWindowHandle Window);
-  const TWindow* Find(TWindowHandle Window) const;
+  TWindow* Find(TWindowHandle Window) { return Windows_.Find(Window); }
+  const TWindow* Find(TWindowHandle Window) const { return Windows_.Find(Window); }
   TWindowHandle HandleOf(uint32_t SdlWindowId) const;
   void ApplyPlacement(TWindow& Window, const TWindowParams& Params);
   void ShowAndFocus(TWindowHandle Handle, TWindow& Window);
   void MoveFocus(TWindowHandle Window);
-  void DiscardQueuedKeys();
+  void DiscardQueuedKeys(TKeyGate& Gate);
   void ApplyStayOnTop(TWindowHandle Handle, TWindow& Window);
   bool WaitX11Event(TInputEvent& Event, int64_t Deadline);
   bool WaitSdlEvent(TInputEvent& Event, int64_t Deadline);
@@ -150,21 +150,18 @@ class TSdlBackend : public TBackend {
   void SettlePuts();
   void FallBackToWindowSurfaces();
   TShiftState ShiftState() const;
-  void Push(TInputEvent Event) { Pending_.push_back(Event); }
+  void Push(const TInputEvent& Event) { Input_.Push(Event); }
 
-  std::map<TWindowHandle, TWindow> Windows_;
-  TWindowHandle NextHandle_ = 1;
-  TWindowHandle Focus_ = 0;
+  TWindowTable<TWindow> Windows_;
   TWindowHandle Grab_ = 0;
   bool ScreenSaverRunning_ = false;
   uint32_t QuitEventType_ = 0;
   uint32_t ButtonsDown_ = 0;  // ssLeft | ssRight | ssMiddle
   TTitleClaims Titles_;
-  std::deque<TInputEvent> Pending_;
+  TInputQueue Input_;
   TEventWait Wait_;
   int64_t LastPump_ = 0;
   int64_t LastLook_ = -1;  // when the connection was last polled
-  TKeyGate KeyGate_;
   TSdlPresentStats Stats_;
   // A present's rectangles, ours and as SDL takes them, kept so that presents allocate nothing.
   std::vector<TRect> Rects_;
