@@ -59,7 +59,7 @@ enum class TSdlPixels {
   WindowSurface,
 };
 
-class TSdlBackend : public TBackend {
+class TSdlBackend : public TCustomBackend {
  public:
   // Opens the display; raises EDisplayUnavailable when there is none.
   explicit TSdlBackend(TSdlPixels Pixels = TSdlPixels::SharedWhereUsable);

@@ -43,7 +43,10 @@ void ConvertRect(const TBitmap& source, SDL_Surface& target, const TRect& r) {
 }  // namespace
 
 TSdlPresentStats SdlPresentStats() {
-  if (auto* sdl = dynamic_cast<TSdlBackend*>(CurrentBackend())) return sdl->PresentStats();
+  // The services are the backend object itself at every scale.
+  TBackend* backend = CurrentBackend();
+  if (backend == nullptr) return {};
+  if (auto* sdl = dynamic_cast<TSdlBackend*>(&backend->Services())) return sdl->PresentStats();
   return {};
 }
 

@@ -15,5 +15,6 @@ struct TSdlPresentStats {
   uint64_t FenceWaits = 0;      // times drawing had to wait for the server to read a put
 };
 
-// The installed backend's present figures when it is the SDL backend; all zero otherwise.
+// The installed backend's present figures when it is the SDL backend, scaled or not; all
+// zero otherwise.
 TSdlPresentStats SdlPresentStats();

@@ -55,7 +55,7 @@ class TQuitSignals;
 // Which desktop gets this backend is chosen above the backends (platform/backends/
 // DesktopChoice.h), which asks CompositorOffersLayerShell first.
 
-class TWaylandBackend : public TBackend {
+class TWaylandBackend : public TCustomBackend {
  public:
   // Connects to the compositor; raises Exception when there is none or it lacks what the
   // backend needs (wl_compositor, wl_shm, the layer-shell).

@@ -31,7 +31,7 @@ struct HBITMAP__;
 // Registers "win32" with the backend registry.
 void RegisterWin32Backend();
 
-class TWin32Backend : public TBackend {
+class TWin32Backend : public TCustomBackend {
  public:
   TWin32Backend();
   ~TWin32Backend() override;
