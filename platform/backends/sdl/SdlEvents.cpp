@@ -240,7 +240,7 @@ void TSdlBackend::TranslateWindowEvent(const SDL_Event& Event) {
         out.Kind = TInputKind::Expose;
         Push(out);
       } else if (!Lend(handle, *window)) {
-        Restore(*window);
+        Presenter_.Restore(*window);
       }
       return;
     default:

@@ -116,7 +116,7 @@ void TSdlBackend::DestroyWindow(TWindowHandle Window) {
   if (window->Attached != nullptr) window->Attached->TakeBackPixels();
   if (window->Shared != nullptr) {
     window->Shared.reset();
-    SettlePuts();
+    Presenter_.SettlePuts();
   }
   SDL_DestroyWindow(window->Sdl);
   Windows_.Erase(Window);
