@@ -82,12 +82,12 @@ struct TScreenSize {
 // Milliseconds on the backend's clock. kNoDeadline waits for input however long it takes.
 constexpr int64_t kNoDeadline = std::numeric_limits<int64_t>::max();
 
-class TBackend {
+// The part of a backend a scale touches: the screen's size, windows placed on it, their
+// pixel memory and presents, and input with its positions. A scale laid over a backend
+// (ScaledBackend.h) replaces this part alone.
+class TBackendDisplay {
  public:
-  virtual ~TBackend() = default;
-
-  // "headless", "sdl".
-  virtual const char* Name() const = 0;
+  virtual ~TBackendDisplay() = default;
 
   // The screen spans every monitor: ScreenSize is the size of the smallest rectangle from 0,0
   // that holds them all, and PrimaryArea the primary monitor's rectangle inside it (the whole
@@ -101,9 +101,6 @@ class TBackend {
   virtual TWindowHandle CreateWindow(const TWindowParams& params) = 0;
   virtual void UpdateWindow(TWindowHandle window, const TWindowParams& params) = 0;
   virtual void DestroyWindow(TWindowHandle window) = 0;
-  // Brings the window to the front of its level (stay-on-top windows stay above the others)
-  // and gives it the keyboard focus.
-  virtual void RaiseWindow(TWindowHandle window) = 0;
 
   // Makes surface draw into the window's own pixel memory, the current pixels copied in,
   // right after CreateWindow; the backend keeps surface's address until DestroyWindow, which
@@ -116,6 +113,27 @@ class TBackend {
   // disjoint) of the window's attached surface. A hidden window's pixels count all the same,
   // so that it shows them when it becomes visible.
   virtual void Present(TWindowHandle window, const TRegion& damage) = 0;
+
+  // The next input event. Returns true with the event as soon as one is there; returns
+  // false once Now() has reached the deadline without one. A deadline at or before Now()
+  // only polls. The headless backend never sleeps: it moves its virtual clock straight to
+  // the earlier of its next scripted event and the deadline.
+  virtual bool WaitEvent(TInputEvent& event, int64_t deadline) = 0;
+};
+
+// The part of a backend a scale leaves alone: the clock, titles, grabs, the cursor, the
+// desktop's message box and DPI, host windows and the screen-saver flag. Window handles pass
+// through a scale unchanged, so what only names a window is here too.
+class TBackendServices {
+ public:
+  virtual ~TBackendServices() = default;
+
+  // "headless", "sdl".
+  virtual const char* Name() const = 0;
+
+  // Brings the window to the front of its level (stay-on-top windows stay above the others)
+  // and gives it the keyboard focus.
+  virtual void RaiseWindow(TWindowHandle window) = 0;
 
   // The desktop's Xft.dpi resource as the display holds it, for the scale factor
   // (ScaleFactor.h); empty when there is none or the backend has no such thing.
@@ -140,11 +158,6 @@ class TBackend {
   // rates tick in the same wake-ups whenever they were started. A virtual clock keeps 0.
   virtual int64_t TimerGrid() const { return 0; }
 
-  // The next input event. Returns true with the event as soon as one is there; returns
-  // false once Now() has reached the deadline without one. A deadline at or before Now()
-  // only polls. The headless backend never sleeps: it moves its virtual clock straight to
-  // the earlier of its next scripted event and the deadline.
-  virtual bool WaitEvent(TInputEvent& event, int64_t deadline) = 0;
   // Said before the program draws anything but in the handler of an event WaitEvent has just
   // handed out or right after a WaitEvent that waited: a paint, a timer's tick, or whatever a
   // handler draws after a message loop of its own. A backend whose presents are read from
@@ -176,6 +189,59 @@ class TBackend {
   // All keyboard and mouse input goes to this window while it is set; 0 releases the grab.
   // The window layer holds it on the active window while the screen-saver flag is set.
   virtual void SetInputGrab(TWindowHandle window) = 0;
+};
+
+// What the window layer talks to: a display and the services of the backend behind it. A
+// backend is both (TCustomBackend); a scale is a display of its own over a backend's, and
+// shares that backend's services object itself, so nothing is forwarded by hand and nothing
+// can be left behind. The services' names below are shorthands for Services().
+class TBackend : public TBackendDisplay {
+ public:
+  // The services of the backend that shows the windows; the same object at every scale, so
+  // a backend's own figures (its present statistics) are read from it.
+  virtual TBackendServices& Services() = 0;
+  virtual const TBackendServices& Services() const = 0;
+
+  const char* Name() const { return Services().Name(); }
+  void RaiseWindow(TWindowHandle window) { Services().RaiseWindow(window); }
+  std::string DesktopDpi() const { return Services().DesktopDpi(); }
+  std::optional<int> SystemMessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
+    return Services().SystemMessageBox(text, caption, flags);
+  }
+  void SetCursorVisible(bool visible) { Services().SetCursorVisible(visible); }
+  int64_t Now() { return Services().Now(); }
+  int64_t TimerSlack() const { return Services().TimerSlack(); }
+  int64_t TimerGrid() const { return Services().TimerGrid(); }
+  void PrepareToDraw() { Services().PrepareToDraw(); }
+  TWindowHandle FindWindow(const std::string& title) { return Services().FindWindow(title); }
+  void SetApplicationTitle(const std::string& title) { Services().SetApplicationTitle(title); }
+  bool ClaimApplicationTitle(const std::string& title) { return Services().ClaimApplicationTitle(title); }
+  void UseHostWindow(uint64_t window) { Services().UseHostWindow(window); }
+  bool SetScreenSaverRunning(bool running) { return Services().SetScreenSaverRunning(running); }
+  void SetInputGrab(TWindowHandle window) { Services().SetInputGrab(window); }
+};
+
+// What every backend derives from: its own display and its own services in one object.
+class TCustomBackend : public TBackend, public TBackendServices {
+ public:
+  TBackendServices& Services() final { return *this; }
+  const TBackendServices& Services() const final { return *this; }
+  // A backend's own calls reach its services directly; the shorthands are for the window layer.
+  using TBackendServices::ClaimApplicationTitle;
+  using TBackendServices::DesktopDpi;
+  using TBackendServices::FindWindow;
+  using TBackendServices::Name;
+  using TBackendServices::Now;
+  using TBackendServices::PrepareToDraw;
+  using TBackendServices::RaiseWindow;
+  using TBackendServices::SetApplicationTitle;
+  using TBackendServices::SetCursorVisible;
+  using TBackendServices::SetInputGrab;
+  using TBackendServices::SetScreenSaverRunning;
+  using TBackendServices::SystemMessageBox;
+  using TBackendServices::TimerGrid;
+  using TBackendServices::TimerSlack;
+  using TBackendServices::UseHostWindow;
 };
 
 // Backends known to the program, by name. A program that links tolvan_backends has every

@@ -8,6 +8,9 @@
 //
 // Only installed when the factor is above 1: at 1 the windows keep drawing straight into
 // the backend's memory, with nothing in between.
+//
+// It is a display alone: the services (clock, titles, grabs, message boxes, DPI, the
+// backend's own figures) are the inner backend's object itself, reached through Services().
 
 #include <cstdint>
 #include <map>
@@ -25,28 +28,17 @@ class TScaledBackend : public TBackend {
   TBackend& Inner() { return *Inner_; }
   int32_t Scale() const { return Scale_; }
 
-  const char* Name() const override { return Inner_->Name(); }
+  TBackendServices& Services() override { return Inner_->Services(); }
+  const TBackendServices& Services() const override { return Inner_->Services(); }
+
   TScreenSize ScreenSize() const override;
   TRect PrimaryArea() const override;
   TWindowHandle CreateWindow(const TWindowParams& Params) override;
   void UpdateWindow(TWindowHandle Window, const TWindowParams& Params) override;
   void DestroyWindow(TWindowHandle Window) override;
-  void RaiseWindow(TWindowHandle Window) override { Inner_->RaiseWindow(Window); }
   void AttachSurface(TWindowHandle Window, TBitmap& Surface) override;
   void Present(TWindowHandle Window, const TRegion& Damage) override;
-  std::string DesktopDpi() const override { return Inner_->DesktopDpi(); }
-  void SetCursorVisible(bool Visible) override { Inner_->SetCursorVisible(Visible); }
-  int64_t Now() override { return Inner_->Now(); }
-  int64_t TimerSlack() const override { return Inner_->TimerSlack(); }
-  int64_t TimerGrid() const override { return Inner_->TimerGrid(); }
   bool WaitEvent(TInputEvent& Event, int64_t Deadline) override;
-  void PrepareToDraw() override { Inner_->PrepareToDraw(); }
-  TWindowHandle FindWindow(const std::string& Title) override { return Inner_->FindWindow(Title); }
-  void SetApplicationTitle(const std::string& Title) override { Inner_->SetApplicationTitle(Title); }
-  bool ClaimApplicationTitle(const std::string& Title) override { return Inner_->ClaimApplicationTitle(Title); }
-  void UseHostWindow(uint64_t Window) override { Inner_->UseHostWindow(Window); }
-  bool SetScreenSaverRunning(bool Running) override { return Inner_->SetScreenSaverRunning(Running); }
-  void SetInputGrab(TWindowHandle Window) override { Inner_->SetInputGrab(Window); }
 
  private:
   struct TWindow {

@@ -18,7 +18,7 @@
 // Registers "headless" with the backend registry (a headless world installs its own).
 void RegisterHeadlessBackend();
 
-class THeadlessBackend : public TBackend {
+class THeadlessBackend : public TCustomBackend {
  public:
   THeadlessBackend(int32_t ScreenWidth, int32_t ScreenHeight);
   ~THeadlessBackend() override;

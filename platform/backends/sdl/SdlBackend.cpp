@@ -10,7 +10,7 @@
 #include "platform/backends/sdl/MonitorWatch.h"
 #include "platform/backends/sdl/X11Monitors.h"
 #include "platform/backends/sdl/X11Resources.h"
-#include "platform/backends/sdl/QuitSignals.h"
+#include "platform/backends/common/QuitSignals.h"
 #include "platform/backends/sdl/X11ErrorFilter.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -69,7 +69,7 @@ void RegisterSdlBackend() {
   RegisterBackend("sdl", [] { return std::make_unique<TSdlBackend>(); });
 }
 
-TSdlBackend::TSdlBackend(TSdlPixels Pixels) : Pixels_(Pixels) {
+TSdlBackend::TSdlBackend(TSdlPixels Pixels) : Presenter_(Pixels) {
   SetHints();
   InstallX11ErrorFilterBeneathSdl();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -104,10 +104,10 @@ TSdlBackend::~TSdlBackend() {
     if (window.Attached != nullptr) window.Attached->TakeBackPixels();
     window.Shared.reset();
   }
-  SettlePuts();
+  Presenter_.SettlePuts();
   for (auto& [handle, window] : Windows_) SDL_DestroyWindow(window.Sdl);
-  Windows_.clear();
-  Shm_.reset();
+  Windows_.Clear();
+  Presenter_.CloseConnection();
   SDL_Quit();
 }
 
@@ -151,20 +151,8 @@ std::string TSdlBackend::VideoDriver() const {
   return name != nullptr ? name : "";
 }
 
-TSdlBackend::TWindow* TSdlBackend::Find(TWindowHandle Window) {
-  auto it = Windows_.find(Window);
-  return it == Windows_.end() ? nullptr : &it->second;
-}
-
-const TSdlBackend::TWindow* TSdlBackend::Find(TWindowHandle Window) const {
-  auto it = Windows_.find(Window);
-  return it == Windows_.end() ? nullptr : &it->second;
-}
-
 TWindowHandle TSdlBackend::HandleOf(uint32_t SdlWindowId) const {
-  for (const auto& [handle, window] : Windows_)
-    if (SDL_GetWindowID(window.Sdl) == SdlWindowId) return handle;
-  return 0;
+  return Windows_.HandleWhere([&](const TWindow& window) { return SDL_GetWindowID(window.Sdl) == SdlWindowId; });
 }
 
 TWindowHandle TSdlBackend::FindWindow(const std::string& Title) { return Titles_.Find(Title); }
@@ -184,4 +172,55 @@ void TSdlBackend::UseHostWindow(uint64_t Window) {
 
 bool TSdlBackend::ClaimApplicationTitle(const std::string& Title) {
   return Titles_.ClaimApplicationTitle(Title);
+}
+
+TSdlPresentStats SdlPresentStats() {
+  // The services are the backend object itself at every scale.
+  TBackend* backend = CurrentBackend();
+  if (backend == nullptr) return {};
+  if (auto* sdl = dynamic_cast<TSdlBackend*>(&backend->Services())) return sdl->PresentStats();
+  return {};
+}
+
+bool TSdlBackend::PixelsShared(TWindowHandle Window) const {
+  const TWindow* window = Find(Window);
+  return window != nullptr && Presenter_.PixelsShared(*window);
+}
+
+void TSdlBackend::AttachSurface(TWindowHandle Window, TBitmap& Surface) {
+  if (TWindow* window = Find(Window)) Presenter_.Attach(*window, Surface);
+}
+
+void TSdlBackend::Present(TWindowHandle Window, const TRegion& Damage) {
+  TWindow* window = Find(Window);
+  if (window != nullptr && Presenter_.Present(*window, Damage)) AskForRepaint(Window);
+}
+
+// New memory holds nothing worth showing: unless the bitmap is just being attached, the
+// window layer is sent Expose to paint it.
+bool TSdlBackend::Lend(TWindowHandle Handle, TWindow& Window, bool Attaching) {
+  if (!Presenter_.Lend(Window, Attaching)) return false;
+  if (!Attaching) AskForRepaint(Handle);
+  return true;
+}
+
+void TSdlBackend::AskForRepaint(TWindowHandle Window) {
+  TInputEvent expose;
+  expose.Kind = TInputKind::Expose;
+  expose.Window = Window;
+  Push(expose);
+}
+
+void TSdlBackend::FencePresents(bool MayWait) {
+  if (Presenter_.FencePresents(MayWait)) FallBackToWindowSurfaces();
+}
+
+void TSdlBackend::PrepareToDraw() { FencePresents(true); }
+
+// A request on the shared connection failed: every window goes back to SDL's surface.
+void TSdlBackend::FallBackToWindowSurfaces() {
+  Presenter_.SettlePuts();
+  for (auto& [handle, window] : Windows_)
+    if (Presenter_.FallBack(window)) AskForRepaint(handle);
+  Presenter_.CloseConnection();
 }

@@ -9,20 +9,21 @@
 // Ending: SIGTERM and SIGINT arrive as a Quit event; SDL's own signal handlers stay off.
 // Without a display the constructor raises EDisplayUnavailable.
 //
-// One class in several files, by job: SdlBackend.cpp (the display, monitors, host window and
-// titles), SdlWindows.cpp, SdlEvents.cpp (input and focus), SdlPresenter.cpp and
-// SdlGrabs.cpp (grabs, cursor, screen-saver flag).
+// The pixels and presents are TSdlPresenter's (SdlPresenter.h). The backend itself is still
+// one class in several files, by job: SdlBackend.cpp (the display, monitors, host window,
+// titles and the hand-over to the presenter), SdlWindows.cpp, SdlEvents.cpp (input and
+// focus) and SdlGrabs.cpp (grabs, cursor, screen-saver flag).
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backends/sdl/EventWait.h"
-#include "platform/backends/sdl/KeyGate.h"
-#include "platform/backends/sdl/MonitorLayout.h"
+#include "platform/backends/common/InputQueue.h"
+#include "platform/backends/common/MonitorLayout.h"
+#include "platform/backends/common/WindowTable.h"
 #include "platform/backends/sdl/SdlPresenter.h"
 #include "platform/backends/sdl/X11ShmSurface.h"
 #include "platform/core/Exceptions.h"
@@ -32,7 +33,6 @@
 
 struct SDL_Window;
 struct SDL_Surface;
-struct SDL_Rect;
 union SDL_Event;
 class THostWindow;
 class TMonitorWatch;
@@ -50,16 +50,12 @@ class EDisplayUnavailable : public Exception {
       : Exception("cannot open a display: " + reason) {}
 };
 
-// Where the windows' pixels live.
-enum class TSdlPixels {
-  // In memory shared with the X server where it is local and the window's pixels are
-  // 0x00RRGGBB; otherwise SDL's window surface.
-  SharedWhereUsable,
-  // SDL's window surface always: for comparing the two, and for testing this one.
-  WindowSurface,
-};
 
-class TSdlBackend : public TBackend {
+// The installed backend's present figures when it is the SDL backend, scaled or not; all
+// zero otherwise.
+TSdlPresentStats SdlPresentStats();
+
+class TSdlBackend : public TCustomBackend {
  public:
   // Opens the display; raises EDisplayUnavailable when there is none.
   explicit TSdlBackend(TSdlPixels Pixels = TSdlPixels::SharedWhereUsable);
@@ -94,84 +90,58 @@ class TSdlBackend : public TBackend {
   void UseHostWindow(uint64_t Window) override;
   void SetInputGrab(TWindowHandle Window) override;
 
-  const TSdlPresentStats& PresentStats() const { return Stats_; }
+  const TSdlPresentStats& PresentStats() const { return Presenter_.Stats(); }
   // True when the window's pixels are in memory shared with the X server.
   bool PixelsShared(TWindowHandle Window) const;
-  void ResetPresentStats() { Stats_ = {}; }
+  void ResetPresentStats() { Presenter_.ResetStats(); }
   // SDL's video driver: "x11", "wayland", ...
   std::string VideoDriver() const;
   // True while SDL holds the keyboard grab for the window: it asked for the grab and has the
   // focus, which is when SDL grabs the display's keyboard.
   bool HoldsKeyboardGrab(TWindowHandle Window) const;
   // The window that has the keyboard as far as the program is concerned.
-  TWindowHandle FocusWindow() const { return Focus_; }
+  TWindowHandle FocusWindow() const { return Input_.Focus(); }
 
   // FindWindow's answer when the title belongs to a program rather than to a window here:
   // another running instance, or this program's own application title.
   static constexpr TWindowHandle kOtherProcessWindow = TTitleClaims::kOtherProcess;
 
  private:
-  struct TWindow {
-    SDL_Window* Sdl = nullptr;
-    TWindowParams Params;
-    // The window surface lent to Attached; it keeps every pixel drawn, so that an exposure
-    // is answered without the window layer.
-    SDL_Surface* Surface = nullptr;
-    TBitmap* Attached = nullptr;
-    // Lent instead of the surface when that is not 32-bit XRGB: converted on present.
-    std::vector<uint32_t, TPixelAllocator<uint32_t>> Converted;
-    // Lent instead of SDL's surface, which is then never made; kept for exposures as well.
-    std::unique_ptr<TX11ShmSurface> Shared;
-    bool SurfaceOnly = false;  // shared memory is not wanted, not usable, or failed here
-    bool Hosted = false;  // drawn into the host window, which belongs to another program
-  };
+  using TWindow = TSdlWindow;
 
   // True when the monitors differ from those last read.
   bool ReadMonitors();
-  TWindow* Find(TWindowHandle Window);
-  const TWindow* Find(TWindowHandle Window) const;
+  TWindow* Find(TWindowHandle Window) { return Windows_.Find(Window); }
+  const TWindow* Find(TWindowHandle Window) const { return Windows_.Find(Window); }
   TWindowHandle HandleOf(uint32_t SdlWindowId) const;
   void ApplyPlacement(TWindow& Window, const TWindowParams& Params);
   void ShowAndFocus(TWindowHandle Handle, TWindow& Window);
   void MoveFocus(TWindowHandle Window);
-  void DiscardQueuedKeys();
+  void DiscardQueuedKeys(TKeyGate& Gate);
   void ApplyStayOnTop(TWindowHandle Handle, TWindow& Window);
   bool WaitX11Event(TInputEvent& Event, int64_t Deadline);
   bool WaitSdlEvent(TInputEvent& Event, int64_t Deadline);
   void Pump();
   void Translate(const SDL_Event& Event);
   void TranslateWindowEvent(const SDL_Event& Event);
-  void Restore(TWindow& Window);
   bool Lend(TWindowHandle Handle, TWindow& Window, bool Attaching = false);
-  bool LendShared(TWindow& Window, TBitmap::TLentPixels& Lent);
-  bool LendSurface(TWindow& Window, TBitmap::TLentPixels& Lent);
-  TX11ShmConnection* SharedConnection(SDL_Window* Window);
+  void AskForRepaint(TWindowHandle Window);
   void FencePresents(bool MayWait);
-  void SettlePuts();
   void FallBackToWindowSurfaces();
   TShiftState ShiftState() const;
-  void Push(TInputEvent Event) { Pending_.push_back(Event); }
+  void Push(const TInputEvent& Event) { Input_.Push(Event); }
 
-  std::map<TWindowHandle, TWindow> Windows_;
-  TWindowHandle NextHandle_ = 1;
-  TWindowHandle Focus_ = 0;
+  TWindowTable<TWindow> Windows_;
   TWindowHandle Grab_ = 0;
   bool ScreenSaverRunning_ = false;
   uint32_t QuitEventType_ = 0;
   uint32_t ButtonsDown_ = 0;  // ssLeft | ssRight | ssMiddle
   TTitleClaims Titles_;
-  std::deque<TInputEvent> Pending_;
+  TInputQueue Input_;
   TEventWait Wait_;
   int64_t LastPump_ = 0;
   int64_t LastLook_ = -1;  // when the connection was last polled
-  TKeyGate KeyGate_;
-  TSdlPresentStats Stats_;
-  // A present's rectangles, ours and as SDL takes them, kept so that presents allocate nothing.
-  std::vector<TRect> Rects_;
-  std::vector<SDL_Rect> SdlRects_;
-  TSdlPixels Pixels_;
-  bool SharedTried_ = false;
-  std::unique_ptr<TX11ShmConnection> Shm_;
+  TSdlPresenter Presenter_;
   std::unique_ptr<TQuitSignals> Signals_;
   uint32_t HostEventType_ = 0;
   std::unique_ptr<THostWindow> Host_;

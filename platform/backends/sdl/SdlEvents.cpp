@@ -40,17 +40,11 @@ bool ButtonOf(uint8_t sdlButton, TMouseButton& button, uint32_t& flag) {
 // Key events that were pumped, or are still held, while another window had the keyboard
 // belong to that window: the new one never sees them (see TKeyGate).
 void TSdlBackend::MoveFocus(TWindowHandle Window) {
-  if (Window == Focus_) return;
-  Focus_ = Window;
-  DiscardQueuedKeys();
-  KeyGate_.FocusMoved();
+  Input_.MoveFocus(Window, [this](TKeyGate& gate) { DiscardQueuedKeys(gate); });
 }
 
-void TSdlBackend::DiscardQueuedKeys() {
-  std::erase_if(Pending_, [](const TInputEvent& e) {
-    return e.Kind == TInputKind::KeyDown || e.Kind == TInputKind::KeyUp ||
-           e.Kind == TInputKind::Char;
-  });
+// The key events SDL still holds.
+void TSdlBackend::DiscardQueuedKeys(TKeyGate& Gate) {
   SDL_PumpEvents();
   SDL_Event events[64];
   int count = 0;
@@ -58,9 +52,9 @@ void TSdlBackend::DiscardQueuedKeys() {
     for (int i = 0; i < count; ++i) {
       const SDL_Event& e = events[i];
       if (e.type == SDL_KEYDOWN)
-        KeyGate_.Discard(TKeyGate::TKind::Down, e.key.keysym.scancode);
+        Gate.Discard(TKeyGate::TKind::Down, e.key.keysym.scancode);
       else if (e.type == SDL_KEYUP)
-        KeyGate_.Discard(TKeyGate::TKind::Up, e.key.keysym.scancode);
+        Gate.Discard(TKeyGate::TKind::Up, e.key.keysym.scancode);
     }
   }
 }
@@ -96,11 +90,7 @@ bool TSdlBackend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
 // events already), and the program sleeps in one poll until then.
 bool TSdlBackend::WaitX11Event(TInputEvent& Event, int64_t Deadline) {
   for (;;) {
-    if (!Pending_.empty()) {
-      Event = Pending_.front();
-      Pending_.pop_front();
-      return true;
-    }
+    if (Input_.Pop(Event)) return true;
     SDL_Event sdlEvent;
     if (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       Translate(sdlEvent);
@@ -132,11 +122,7 @@ void TSdlBackend::Pump() {
 // Without the X connection at hand (no window yet, or another video driver).
 bool TSdlBackend::WaitSdlEvent(TInputEvent& Event, int64_t Deadline) {
   for (;;) {
-    if (!Pending_.empty()) {
-      Event = Pending_.front();
-      Pending_.pop_front();
-      return true;
-    }
+    if (Input_.Pop(Event)) return true;
     int64_t left = Deadline == kNoDeadline ? kLongestWaitMs : Deadline - Now();
     SDL_Event sdlEvent;
     int got = left <= 0 ? SDL_PollEvent(&sdlEvent)
@@ -164,20 +150,20 @@ void TSdlBackend::Translate(const SDL_Event& Event) {
     case SDL_KEYUP: {
       bool down = Event.type == SDL_KEYDOWN;
       int32_t scancode = Event.key.keysym.scancode;
-      if (!KeyGate_.Admit(down ? TKeyGate::TKind::Down : TKeyGate::TKind::Up, scancode)) return;
+      if (!Input_.Admit(down ? TKeyGate::TKind::Down : TKeyGate::TKind::Up, scancode)) return;
       out.Kind = down ? TInputKind::KeyDown : TInputKind::KeyUp;
       out.Window = HandleOf(Event.key.windowID);
-      if (out.Window == 0) out.Window = Focus_;
+      if (out.Window == 0) out.Window = Input_.Focus();
       out.Key = VirtualKeyOf(Event.key.keysym.sym, scancode);
       out.Shift = TShiftState(KeyModifiers(Event.key.keysym.mod) | ButtonsDown_);
       if (out.Window != 0) Push(out);
       return;
     }
     case SDL_TEXTINPUT: {
-      if (!KeyGate_.Admit(TKeyGate::TKind::Text, 0)) return;
+      if (!Input_.Admit(TKeyGate::TKind::Text, 0)) return;
       out.Kind = TInputKind::Char;
       out.Window = HandleOf(Event.text.windowID);
-      if (out.Window == 0) out.Window = Focus_;
+      if (out.Window == 0) out.Window = Input_.Focus();
       if (out.Window == 0) return;
       for (char32_t code : DecodeUtf8(Event.text.text)) {
         out.Char = uint32_t(code);
@@ -254,7 +240,7 @@ void TSdlBackend::TranslateWindowEvent(const SDL_Event& Event) {
         out.Kind = TInputKind::Expose;
         Push(out);
       } else if (!Lend(handle, *window)) {
-        Restore(*window);
+        Presenter_.Restore(*window);
       }
       return;
     default:

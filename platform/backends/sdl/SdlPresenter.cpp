@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Region.h"
 
@@ -42,32 +41,25 @@ void ConvertRect(const TBitmap& source, SDL_Surface& target, const TRect& r) {
 
 }  // namespace
 
-TSdlPresentStats SdlPresentStats() {
-  if (auto* sdl = dynamic_cast<TSdlBackend*>(CurrentBackend())) return sdl->PresentStats();
-  return {};
-}
+TSdlPresenter::TSdlPresenter(TSdlPixels Pixels) : Pixels_(Pixels) {}
+
+TSdlPresenter::~TSdlPresenter() = default;
 
 // The window's pixel memory is the attached bitmap's: a shared segment, or SDL's window
 // surface. Either is remade after a size change, and the bitmap gets the new memory before
 // anything can draw again. True when new memory was lent; its pixels are lost then, and
 // unless the bitmap is just being attached the window layer is sent Expose to paint them
 // again.
-bool TSdlBackend::Lend(TWindowHandle Handle, TWindow& Window, bool Attaching) {
+bool TSdlPresenter::Lend(TSdlWindow& Window, bool Attaching) {
   if (Window.Attached == nullptr) return false;
   TBitmap::TLentPixels lent;
   if (!LendShared(Window, lent) && !LendSurface(Window, lent)) return false;
   Window.Attached->LendPixels(lent, Attaching);
-  if (!Attaching) {
-    TInputEvent expose;
-    expose.Kind = TInputKind::Expose;
-    expose.Window = Handle;
-    Push(expose);
-  }
   return true;
 }
 
 // The shared connection, opened with the first window that wants it.
-TX11ShmConnection* TSdlBackend::SharedConnection(SDL_Window* Window) {
+TX11ShmConnection* TSdlPresenter::SharedConnection(SDL_Window* Window) {
   if (!SharedTried_ && Pixels_ == TSdlPixels::SharedWhereUsable) {
     SharedTried_ = true;
     Shm_ = TX11ShmConnection::Open(Window);
@@ -77,7 +69,7 @@ TX11ShmConnection* TSdlBackend::SharedConnection(SDL_Window* Window) {
 
 // True when a new segment was made for Lent. A window that cannot have one (or no longer
 // can) is left to SDL's window surface for good.
-bool TSdlBackend::LendShared(TWindow& Window, TBitmap::TLentPixels& Lent) {
+bool TSdlPresenter::LendShared(TSdlWindow& Window, TBitmap::TLentPixels& Lent) {
   if (Window.SurfaceOnly) return false;
   TX11ShmConnection* connection = SharedConnection(Window.Sdl);
   if (connection == nullptr) {
@@ -103,7 +95,7 @@ bool TSdlBackend::LendShared(TWindow& Window, TBitmap::TLentPixels& Lent) {
 // SDL_GetWindowSurface after a size change frees the old surface and makes a new one, so
 // this is the one place that calls it. A surface lent here carries its window in userdata,
 // which tells a remade one even at the old address. True when a new surface is in Lent.
-bool TSdlBackend::LendSurface(TWindow& Window, TBitmap::TLentPixels& Lent) {
+bool TSdlPresenter::LendSurface(TSdlWindow& Window, TBitmap::TLentPixels& Lent) {
   if (!Window.SurfaceOnly) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(Window.Sdl);
   if (surface != nullptr && surface == Window.Surface && surface->userdata == &Window) return false;
@@ -120,52 +112,45 @@ bool TSdlBackend::LendSurface(TWindow& Window, TBitmap::TLentPixels& Lent) {
   return true;
 }
 
-bool TSdlBackend::PixelsShared(TWindowHandle Window) const {
-  const TWindow* window = Find(Window);
-  return window != nullptr && window->Shared != nullptr;
-}
-
-void TSdlBackend::AttachSurface(TWindowHandle Window, TBitmap& Surface) {
-  TWindow* window = Find(Window);
-  if (window == nullptr) return;
+void TSdlPresenter::Attach(TSdlWindow& Window, TBitmap& Surface) {
   // The pixels are copied over from what the bitmap draws into now, which may be the old
   // memory of this very window: it goes once the new is lent.
-  std::unique_ptr<TX11ShmSurface> previous = std::move(window->Shared);
-  window->Attached = &Surface;
-  window->Surface = nullptr;
-  Lend(Window, *window, true);
+  std::unique_ptr<TX11ShmSurface> previous = std::move(Window.Shared);
+  Window.Attached = &Surface;
+  Window.Surface = nullptr;
+  Lend(Window, true);
 }
 
-void TSdlBackend::Present(TWindowHandle Window, const TRegion& Damage) {
-  TWindow* window = Find(Window);
-  // New memory holds nothing worth showing: the repaint asked for presents it.
-  if (window == nullptr || window->Attached == nullptr || Lend(Window, *window)) return;
-  if (window->Shared != nullptr) {
-    const uint64_t pixels = ClipDamage(Damage, {0, 0, window->Shared->Width(), window->Shared->Height()}, Rects_);
-    if (Rects_.empty()) return;
-    window->Shared->Put(Rects_);
+bool TSdlPresenter::Present(TSdlWindow& Window, const TRegion& Damage) {
+  if (Window.Attached == nullptr) return false;
+  if (Lend(Window)) return true;
+  if (Window.Shared != nullptr) {
+    const uint64_t pixels = ClipDamage(Damage, {0, 0, Window.Shared->Width(), Window.Shared->Height()}, Rects_);
+    if (Rects_.empty()) return false;
+    Window.Shared->Put(Rects_);
     Stats_.SharedPuts += Rects_.size();
     ++Stats_.Presents;
     Stats_.LastPixels = pixels;
     Stats_.TotalPixels += pixels;
-    return;
+    return false;
   }
-  if (window->Surface == nullptr) return;
-  SDL_Surface& target = *window->Surface;
+  if (Window.Surface == nullptr) return false;
+  SDL_Surface& target = *Window.Surface;
   const uint64_t pixels = ClipDamage(Damage, {0, 0, target.w, target.h}, Rects_);
   SdlRects_.clear();
   for (const TRect& r : Rects_) {
-    if (!window->Converted.empty()) ConvertRect(*window->Attached, target, r);
+    if (!Window.Converted.empty()) ConvertRect(*Window.Attached, target, r);
     SdlRects_.push_back(ToSdlRect(r));
   }
-  if (SdlRects_.empty()) return;
-  SDL_UpdateWindowSurfaceRects(window->Sdl, SdlRects_.data(), int(SdlRects_.size()));
+  if (SdlRects_.empty()) return false;
+  SDL_UpdateWindowSurfaceRects(Window.Sdl, SdlRects_.data(), int(SdlRects_.size()));
   ++Stats_.Presents;
   Stats_.LastPixels = pixels;
   Stats_.TotalPixels += pixels;
+  return false;
 }
 
-void TSdlBackend::Restore(TWindow& Window) {
+void TSdlPresenter::Restore(TSdlWindow& Window) {
   if (Window.Shared != nullptr) {
     Window.Shared->Put({{0, 0, Window.Shared->Width(), Window.Shared->Height()}});
     ++Stats_.SharedPuts;
@@ -177,34 +162,27 @@ void TSdlBackend::Restore(TWindow& Window) {
   Stats_.RestoredPixels += uint64_t(Window.Surface->w) * uint64_t(Window.Surface->h);
 }
 
-// The server reads a put's pixels some time after the request went, so they must not change
-// before its completion has come back. With MayWait false only what has arrived is taken.
-void TSdlBackend::FencePresents(bool MayWait) {
+bool TSdlPresenter::FencePresents(bool MayWait) {
   // A look reads nothing: right after a put the completion has rarely come yet, and the
   // wait that follows takes it.
-  if (Shm_ == nullptr || !MayWait) return;
+  if (Shm_ == nullptr || !MayWait) return false;
   if (Shm_->Fence()) ++Stats_.FenceWaits;
-  if (Shm_->TakeFailure()) FallBackToWindowSurfaces();
+  return Shm_->TakeFailure();
 }
 
-void TSdlBackend::PrepareToDraw() { FencePresents(true); }
-
-// Before a window goes on SDL's connection, the puts into it on the shared one must be done:
-// the server orders no requests across connections, and a put after the window's end fails.
-void TSdlBackend::SettlePuts() {
+void TSdlPresenter::SettlePuts() {
   if (Shm_ != nullptr) Shm_->Fence();
 }
 
-// A request on the shared connection failed (puts are only refused for a good reason): every
+// A request on the shared connection failed (puts are only refused for a good reason): the
 // window goes back to SDL's surface, whose new memory is painted again on Expose.
-void TSdlBackend::FallBackToWindowSurfaces() {
-  Shm_->Fence();
-  for (auto& [handle, window] : Windows_) {
-    window.SurfaceOnly = true;
-    if (window.Shared == nullptr) continue;
-    window.Surface = nullptr;
-    Lend(handle, window);
-    window.Shared.reset();
-  }
-  Shm_.reset();
+bool TSdlPresenter::FallBack(TSdlWindow& Window) {
+  Window.SurfaceOnly = true;
+  if (Window.Shared == nullptr) return false;
+  Window.Surface = nullptr;
+  bool lent = Lend(Window);
+  Window.Shared.reset();
+  return lent;
 }
+
+void TSdlPresenter::CloseConnection() { Shm_.reset(); }

@@ -20,11 +20,11 @@ bool CoversScreen(const TWindowParams& params, const TScreenSize& screen) {
 
 TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
   if (Host_ != nullptr && CoversScreen(Params, ScreenSize()) &&
-      std::none_of(Windows_.begin(), Windows_.end(), [](const auto& w) { return w.second.Hosted; })) {
+      Windows_.HandleWhere([](const TWindow& w) { return w.Hosted; }) == 0) {
     SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(uintptr_t(Host_->Window())));
     if (sdl == nullptr) throw Exception(std::string("cannot draw into the window: ") + SDL_GetError());
-    TWindowHandle handle = NextHandle_++;
-    TWindow& window = Windows_[handle];
+    TWindowHandle handle = Windows_.Add();
+    TWindow& window = *Windows_.Find(handle);
     window.Sdl = sdl;
     window.Params = Params;
     window.Hosted = true;
@@ -40,8 +40,8 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
   SDL_Window* sdl = SDL_CreateWindow(Params.Title.c_str(), b.Left, b.Top,
                                      std::max(1, b.Width()), std::max(1, b.Height()), flags);
   if (sdl == nullptr) throw Exception(std::string("cannot create a window: ") + SDL_GetError());
-  TWindowHandle handle = NextHandle_++;
-  TWindow& window = Windows_[handle];
+  TWindowHandle handle = Windows_.Add();
+  TWindow& window = *Windows_.Find(handle);
   window.Sdl = sdl;
   window.Params = Params;
   window.Params.Visible = false;
@@ -74,7 +74,7 @@ void TSdlBackend::UpdateWindow(TWindowHandle Window, const TWindowParams& Params
     ShowAndFocus(Window, *window);
   } else if (!Params.Visible && old.Visible) {
     SDL_HideWindow(window->Sdl);
-    if (Focus_ == Window) MoveFocus(0);
+    if (Input_.Focus() == Window) MoveFocus(0);
   }
   // A new size, or a full-screen window shown, makes a new surface.
   Lend(Window, *window);
@@ -112,14 +112,14 @@ void TSdlBackend::DestroyWindow(TWindowHandle Window) {
   TWindow* window = Find(Window);
   if (window == nullptr) return;
   if (Grab_ == Window) SetInputGrab(0);
-  if (Focus_ == Window) MoveFocus(0);
+  if (Input_.Focus() == Window) MoveFocus(0);
   if (window->Attached != nullptr) window->Attached->TakeBackPixels();
   if (window->Shared != nullptr) {
     window->Shared.reset();
-    SettlePuts();
+    Presenter_.SettlePuts();
   }
   SDL_DestroyWindow(window->Sdl);
-  Windows_.erase(Window);
+  Windows_.Erase(Window);
   Titles_.ForgetWindow(Window);
 }
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/backends/sdl/MonitorLayout.h"
+#include "platform/backends/common/MonitorLayout.h"
 
 // Empty when the display cannot be opened, has neither extension, or the program is built
 // without Xlib. Xinerama's head 0 comes marked as the primary.

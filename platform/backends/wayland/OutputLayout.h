@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/backends/sdl/MonitorLayout.h"
+#include "platform/backends/common/MonitorLayout.h"
 #include "platform/core/Types.h"
 
 struct TOutputPlace {

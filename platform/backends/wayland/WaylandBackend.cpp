@@ -13,8 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/backends/sdl/QuitSignals.h"
-#include "platform/backends/wayland/BackendChoice.h"
+#include "platform/backends/common/QuitSignals.h"
 #include "platform/backends/wayland/OutputLayout.h"
 #include "platform/backends/wayland/ShmSlots.h"
 #include "platform/core/Exceptions.h"
@@ -42,25 +41,7 @@ void OnProbeGlobal(void* Data, wl_registry*, uint32_t, const char* Interface, ui
 }
 void OnProbeGlobalRemove(void*, wl_registry*, uint32_t) {}
 
-// On a Wayland desktop the first choice: this backend when the compositor offers the
-// layer-shell; otherwise what ChooseBackend says, the X11 path or nothing. Forced with
-// TOLVAN_BACKEND=wayland it is this backend, or its error when the compositor lacks something.
-std::unique_ptr<TBackend> MakeDesktopBackend() {
-  TDesktop desktop = DesktopFromEnvironment();
-  desktop.LayerShell = TWaylandBackend::CompositorOffersLayerShell();
-  std::string choice = ChooseBackend(desktop);
-  if (choice.empty()) throw Exception(kNoWayToShowASaver);
-  if (choice != "wayland") return CreateBackend(choice);
-  return std::make_unique<TWaylandBackend>();
-}
-
 }  // namespace
-
-void RegisterWaylandBackend() { RegisterBackend("wayland", MakeDesktopBackend); }
-
-void RegisterWaylandBackendWhenNamed() {
-  if (DesktopFromEnvironment().WaylandDisplay) RegisterWaylandBackend();
-}
 
 bool TWaylandBackend::CompositorOffersLayerShell() {
   wl_display* display = wl_display_connect(nullptr);
@@ -110,7 +91,7 @@ TWaylandBackend::~TWaylandBackend() { Release(); }
 
 void TWaylandBackend::Release() {
   Signals_.reset();
-  while (!Windows_.empty()) DestroyWindow(Windows_.begin()->first);
+  while (!Windows_.Empty()) DestroyWindow(Windows_.begin()->first);
   if (KeyState_ != nullptr) xkb_state_unref(KeyState_);
   if (Keymap_ != nullptr) xkb_keymap_unref(Keymap_);
   if (Xkb_ != nullptr) xkb_context_unref(Xkb_);
@@ -357,11 +338,7 @@ bool TWaylandBackend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
       quit.Kind = TInputKind::Quit;
       Push(quit);
     }
-    if (!Pending_.empty()) {
-      Event = Pending_.front();
-      Pending_.pop_front();
-      return true;
-    }
+    if (Input_.Pop(Event)) return true;
     int64_t left = Deadline == kNoDeadline ? kLongestWaitMs : Deadline - Now();
     if (left <= 0 && looked) return false;
     Dispatch(int(std::clamp<int64_t>(left, 0, kLongestWaitMs)));

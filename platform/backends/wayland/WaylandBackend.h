@@ -16,13 +16,14 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/backends/sdl/MonitorLayout.h"
+#include "platform/backends/common/InputQueue.h"
+#include "platform/backends/common/MonitorLayout.h"
+#include "platform/backends/common/WindowTable.h"
 #include "platform/system/TitleClaims.h"
 #include "platform/ui/Backend.h"
 
@@ -51,13 +52,10 @@ struct xkb_state;
 class TShmSlots;
 class TQuitSignals;
 
-// Registers "wayland" with the backend registry. The Named form registers it only when
-// WAYLAND_DISPLAY is set: called before the other backends, it makes Wayland the preferred
-// one on a Wayland desktop.
-void RegisterWaylandBackend();
-void RegisterWaylandBackendWhenNamed();
+// Which desktop gets this backend is chosen above the backends (platform/backends/
+// DesktopChoice.h), which asks CompositorOffersLayerShell first.
 
-class TWaylandBackend : public TBackend {
+class TWaylandBackend : public TCustomBackend {
  public:
   // Connects to the compositor; raises Exception when there is none or it lacks what the
   // backend needs (wl_compositor, wl_shm, the layer-shell).
@@ -146,7 +144,7 @@ class TWaylandBackend : public TBackend {
   TOutput* OutputOf(wl_output* Output);
 
   // Windows.
-  TWindow* Find(TWindowHandle Window);
+  TWindow* Find(TWindowHandle Window) { return Windows_.Find(Window); }
   TWindow* WindowOf(wl_surface* Surface, TSurface** Part = nullptr);
   TKind KindFor(const TWindowParams& Params) const;
   void Show(TWindow& Window);
@@ -176,7 +174,7 @@ class TWaylandBackend : public TBackend {
   void KeysChangedHands();
   void PointerAt(wl_surface* Surface, double X, double Y);
   TShiftState ShiftState() const;
-  void Push(const TInputEvent& Event) { Pending_.push_back(Event); }
+  void Push(const TInputEvent& Event) { Input_.Push(Event); }
 
   wl_display* Display_ = nullptr;
   wl_registry* Registry_ = nullptr;
@@ -196,8 +194,7 @@ class TWaylandBackend : public TBackend {
   TMonitorLayout Layout_;
   std::vector<TRect> Places_;  // each output's rectangle on the screen, as Outputs_
 
-  std::map<TWindowHandle, TWindow> Windows_;
-  TWindowHandle NextHandle_ = 1;
+  TWindowTable<TWindow> Windows_;
   TWindowHandle Grab_ = 0;
   TWindowHandle KeyboardFocus_ = 0;
   TWindowHandle PointerFocus_ = 0;
@@ -214,7 +211,7 @@ class TWaylandBackend : public TBackend {
   uint64_t Commits_ = 0;
 
   TTitleClaims Titles_;
-  std::deque<TInputEvent> Pending_;
+  TInputQueue Input_;
   int WakeFd_ = -1;
   std::atomic<bool> QuitAsked_{false};
   std::unique_ptr<TQuitSignals> Signals_;

@@ -21,11 +21,6 @@ constexpr uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SUR
 
 }  // namespace
 
-TWaylandBackend::TWindow* TWaylandBackend::Find(TWindowHandle Window) {
-  auto it = Windows_.find(Window);
-  return it == Windows_.end() ? nullptr : &it->second;
-}
-
 TWaylandBackend::TWindow* TWaylandBackend::WindowOf(wl_surface* Surface, TSurface** Part) {
   if (Surface == nullptr) return nullptr;
   for (auto& [handle, window] : Windows_)
@@ -60,8 +55,8 @@ const TWaylandBackend::TWindow* TWaylandBackend::ShownCover() const {
 }
 
 TWindowHandle TWaylandBackend::CreateWindow(const TWindowParams& Params) {
-  TWindowHandle handle = NextHandle_++;
-  TWindow& window = Windows_[handle];
+  TWindowHandle handle = Windows_.Add();
+  TWindow& window = *Windows_.Find(handle);
   window.Handle = handle;
   window.Params = Params;
   Titles_.SetWindowTitle(handle, Params.Title);
@@ -97,7 +92,7 @@ void TWaylandBackend::DestroyWindow(TWindowHandle Handle) {
   if (PointerFocus_ == Handle) PointerFocus_ = 0;
   Hide(*window);
   if (window->Attached != nullptr) window->Attached->TakeBackPixels();
-  Windows_.erase(Handle);
+  Windows_.Erase(Handle);
   Titles_.ForgetWindow(Handle);
   Flush();
 }
@@ -349,8 +344,5 @@ void TWaylandBackend::SetInputGrab(TWindowHandle Window) {
 // Keys pressed for one window never reach the next: the key that ends the saver must not
 // type into the prompt it opens. Its queued events go, and its release is dropped.
 void TWaylandBackend::KeysChangedHands() {
-  std::erase_if(Pending_, [](const TInputEvent& e) {
-    return e.Kind == TInputKind::KeyDown || e.Kind == TInputKind::KeyUp || e.Kind == TInputKind::Char;
-  });
-  HeldKeys_.clear();
+  Input_.KeysChangedHands([this](TKeyGate&) { HeldKeys_.clear(); });
 }

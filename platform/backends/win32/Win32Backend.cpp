@@ -23,7 +23,7 @@ TWin32Backend::~TWin32Backend() {
     if (hwnd != nullptr) ::DestroyWindow(hwnd);
     FreeMemory(window);
   }
-  Windows_.clear();
+  Windows_.Clear();
   timeEndPeriod(1);
 }
 
@@ -66,21 +66,9 @@ TRect TWin32Backend::PrimaryArea() const {
 
 int64_t TWin32Backend::Now() { return int64_t(GetTickCount64()); }
 
-TWin32Backend::TWindow* TWin32Backend::Find(TWindowHandle Window) {
-  auto it = Windows_.find(Window);
-  return it == Windows_.end() ? nullptr : &it->second;
-}
-
-const TWin32Backend::TWindow* TWin32Backend::Find(TWindowHandle Window) const {
-  auto it = Windows_.find(Window);
-  return it == Windows_.end() ? nullptr : &it->second;
-}
-
 TWindowHandle TWin32Backend::HandleOf(HWND__* Hwnd) const {
   if (Hwnd == nullptr) return 0;
-  for (const auto& [handle, window] : Windows_)
-    if (window.Hwnd == Hwnd) return handle;
-  return 0;
+  return Windows_.HandleWhere([&](const TWindow& window) { return window.Hwnd == Hwnd; });
 }
 
 HWND__* TWin32Backend::NativeWindow(TWindowHandle Window) const {
@@ -146,12 +134,11 @@ void TWin32Backend::SetInputGrab(TWindowHandle Window) {
 
 std::optional<int> TWin32Backend::SystemMessageBox(const std::string& Text, const std::string& Caption,
                                                    uint32_t Flags) {
-  HWND owner = NativeWindow(Focus_);
+  HWND owner = NativeWindow(Input_.Focus());
   int answer = ::MessageBoxW(owner, WideFromUtf8(Text).value_or(L"").c_str(),
                              WideFromUtf8(Caption).value_or(L"").c_str(),
                              UINT(Flags) | MB_TOPMOST | MB_SETFOREGROUND);
   // Keys typed into the box are the box's: none of them reaches the window below.
-  DiscardQueuedKeys();
-  KeyGate_.FocusMoved();
+  Input_.KeysChangedHands([this](TKeyGate& gate) { DiscardQueuedKeys(gate); });
   return answer == 0 ? IDOK : answer;
 }

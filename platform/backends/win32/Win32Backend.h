@@ -16,12 +16,11 @@
 // constants.
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <optional>
 #include <string>
 
-#include "platform/backends/sdl/KeyGate.h"
+#include "platform/backends/common/InputQueue.h"
+#include "platform/backends/common/WindowTable.h"
 #include "platform/system/TitleClaims.h"
 #include "platform/ui/Backend.h"
 
@@ -32,7 +31,7 @@ struct HBITMAP__;
 // Registers "win32" with the backend registry.
 void RegisterWin32Backend();
 
-class TWin32Backend : public TBackend {
+class TWin32Backend : public TCustomBackend {
  public:
   TWin32Backend();
   ~TWin32Backend() override;
@@ -68,7 +67,7 @@ class TWin32Backend : public TBackend {
 
   // The window's HWND, for tests and for code that hands it to the system; null for none.
   HWND__* NativeWindow(TWindowHandle Window) const;
-  TWindowHandle FocusWindow() const { return Focus_; }
+  TWindowHandle FocusWindow() const { return Input_.Focus(); }
 
   // FindWindow's answer for a window of another program, another running instance, or this
   // program's own application title.
@@ -91,8 +90,8 @@ class TWin32Backend : public TBackend {
     bool Hosted = false;  // a child of the host window, which belongs to another program
   };
 
-  TWindow* Find(TWindowHandle Window);
-  const TWindow* Find(TWindowHandle Window) const;
+  TWindow* Find(TWindowHandle Window) { return Windows_.Find(Window); }
+  const TWindow* Find(TWindowHandle Window) const { return Windows_.Find(Window); }
   TWindowHandle HandleOf(HWND__* Hwnd) const;
   // The virtual screen's top-left corner in Windows' coordinates.
   void ScreenOrigin(int32_t& X, int32_t& Y) const;
@@ -105,7 +104,8 @@ class TWin32Backend : public TBackend {
   void ApplyStayOnTop(TWindowHandle Handle, TWindow& Window);
   void ShowAndFocus(TWindowHandle Handle, TWindow& Window);
   void MoveFocus(TWindowHandle Window);
-  void DiscardQueuedKeys();
+  // The key messages the system still holds.
+  void DiscardQueuedKeys(TKeyGate& Gate);
 
   // Makes the window's memory at Width x Height and lends it, the old pixels copied in where
   // they fit; Expose follows unless the surface is just being attached.
@@ -120,18 +120,15 @@ class TWin32Backend : public TBackend {
   void TranslateChar(TWindowHandle Handle, uintptr_t WParam);
   void TranslateMouse(TWindowHandle Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam);
   bool TranslateSysCommand(TWindowHandle Handle, uintptr_t WParam);
-  void Push(const TInputEvent& Event) { Pending_.push_back(Event); }
+  void Push(const TInputEvent& Event) { Input_.Push(Event); }
 
-  std::map<TWindowHandle, TWindow> Windows_;
-  TWindowHandle NextHandle_ = 1;
-  TWindowHandle Focus_ = 0;
+  TWindowTable<TWindow> Windows_;
   TWindowHandle Grab_ = 0;
   bool ScreenSaverRunning_ = false;
   bool CursorHidden_ = false;
   uint16_t HighSurrogate_ = 0;  // the first half of a character typed as two WM_CHARs
   TTitleClaims Titles_;
-  TKeyGate KeyGate_;
-  std::deque<TInputEvent> Pending_;
+  TInputQueue Input_;
   HWND__* Host_ = nullptr;
   bool HostGone_ = false;
   TScreenSize Screen_;

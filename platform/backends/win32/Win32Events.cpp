@@ -89,7 +89,7 @@ intptr_t TWin32Backend::HandleMessage(HWND__* Hwnd, uint32_t Msg, uintptr_t WPar
       return 0;
     case WM_KILLFOCUS:
       // The keyboard went to another program.
-      if (Focus_ == handle && HandleOf(reinterpret_cast<HWND>(WParam)) == 0) MoveFocus(0);
+      if (Input_.Focus() == handle && HandleOf(reinterpret_cast<HWND>(WParam)) == 0) MoveFocus(0);
       return 0;
     case WM_CLOSE: {
       // The window layer decides; the saver refuses.
@@ -129,7 +129,7 @@ intptr_t TWin32Backend::HandleMessage(HWND__* Hwnd, uint32_t Msg, uintptr_t WPar
 // The window layer's virtual key codes are Windows' own.
 void TWin32Backend::TranslateKey(TWindowHandle Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam) {
   bool down = Msg == WM_KEYDOWN || Msg == WM_SYSKEYDOWN;
-  if (!KeyGate_.Admit(down ? TKeyGate::TKind::Down : TKeyGate::TKind::Up, ScanCodeOf(LParam))) return;
+  if (!Input_.Admit(down ? TKeyGate::TKind::Down : TKeyGate::TKind::Up, ScanCodeOf(LParam))) return;
   TInputEvent event;
   event.Kind = down ? TInputKind::KeyDown : TInputKind::KeyUp;
   event.Window = Handle;
@@ -141,7 +141,7 @@ void TWin32Backend::TranslateKey(TWindowHandle Handle, uint32_t Msg, uintptr_t W
 // Characters come as UTF-16 code units, one beyond the first plane as two. Keys that type
 // control characters (Enter, Esc, Tab, Backspace) are already their KeyDown.
 void TWin32Backend::TranslateChar(TWindowHandle Handle, uintptr_t WParam) {
-  if (!KeyGate_.Admit(TKeyGate::TKind::Text, 0)) return;
+  if (!Input_.Admit(TKeyGate::TKind::Text, 0)) return;
   auto unit = uint16_t(WParam);
   uint32_t code = unit;
   if (unit >= 0xD800 && unit <= 0xDBFF) {
@@ -219,23 +219,17 @@ bool TWin32Backend::TranslateSysCommand(TWindowHandle Handle, uintptr_t WParam) 
 // Key events that were queued, or are still held, while another window had the keyboard
 // belong to that window: the new one never sees them (see TKeyGate).
 void TWin32Backend::MoveFocus(TWindowHandle Window) {
-  if (Window == Focus_) return;
-  Focus_ = Window;
-  DiscardQueuedKeys();
-  KeyGate_.FocusMoved();
+  Input_.MoveFocus(Window, [this](TKeyGate& gate) { DiscardQueuedKeys(gate); });
 }
 
-void TWin32Backend::DiscardQueuedKeys() {
-  std::erase_if(Pending_, [](const TInputEvent& e) {
-    return e.Kind == TInputKind::KeyDown || e.Kind == TInputKind::KeyUp || e.Kind == TInputKind::Char;
-  });
+void TWin32Backend::DiscardQueuedKeys(TKeyGate& Gate) {
   HighSurrogate_ = 0;
   MSG msg;
   while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
-      KeyGate_.Discard(TKeyGate::TKind::Down, ScanCodeOf(msg.lParam));
+      Gate.Discard(TKeyGate::TKind::Down, ScanCodeOf(msg.lParam));
     else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP)
-      KeyGate_.Discard(TKeyGate::TKind::Up, ScanCodeOf(msg.lParam));
+      Gate.Discard(TKeyGate::TKind::Up, ScanCodeOf(msg.lParam));
   }
 }
 
@@ -262,11 +256,7 @@ void TWin32Backend::WatchHost() {
 
 bool TWin32Backend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
   for (;;) {
-    if (!Pending_.empty()) {
-      Event = Pending_.front();
-      Pending_.pop_front();
-      return true;
-    }
+    if (Input_.Pop(Event)) return true;
     MSG msg;
     if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
@@ -280,7 +270,7 @@ bool TWin32Backend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
       continue;
     }
     WatchHost();
-    if (!Pending_.empty()) continue;
+    if (!Input_.Empty()) continue;
     int64_t now = Now();
     if (Deadline != kNoDeadline && now >= Deadline) return false;
     int64_t left = Deadline == kNoDeadline ? kLongestWaitMs : Deadline - now;

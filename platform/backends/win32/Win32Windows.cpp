@@ -71,12 +71,12 @@ HWND__* TWin32Backend::MakeNativeWindow(const TWindowParams& Params, HWND__* Par
 
 TWindowHandle TWin32Backend::CreateWindow(const TWindowParams& Params) {
   bool hosted = Host_ != nullptr && CoversScreen(Params, ScreenSize()) &&
-                std::none_of(Windows_.begin(), Windows_.end(), [](const auto& w) { return w.second.Hosted; });
+                Windows_.HandleWhere([](const TWindow& w) { return w.Hosted; }) == 0;
   // The window procedure knows the window by its HWND, which the map learns only after
   // CreateWindowExW; what it sees before (WM_CREATE, the first WM_SIZE) needs no answer.
   HWND hwnd = MakeNativeWindow(Params, hosted ? Host_ : nullptr);
-  TWindowHandle handle = NextHandle_++;
-  TWindow& window = Windows_[handle];
+  TWindowHandle handle = Windows_.Add();
+  TWindow& window = *Windows_.Find(handle);
   window.Hwnd = hwnd;
   window.Params = Params;
   window.Hosted = hosted;
@@ -113,7 +113,7 @@ void TWin32Backend::UpdateWindow(TWindowHandle Window, const TWindowParams& Para
     ShowAndFocus(Window, *window);
   } else if (!Params.Visible && old.Visible) {
     ShowWindow(hwnd, SW_HIDE);
-    if (Focus_ == Window) MoveFocus(0);
+    if (Input_.Focus() == Window) MoveFocus(0);
   }
   if (window->Attached != nullptr &&
       (Params.ClientBounds.Width() != window->Width || Params.ClientBounds.Height() != window->Height))
@@ -159,11 +159,11 @@ void TWin32Backend::DestroyWindow(TWindowHandle Window) {
   TWindow* window = Find(Window);
   if (window == nullptr) return;
   if (Grab_ == Window) SetInputGrab(0);
-  if (Focus_ == Window) MoveFocus(0);
+  if (Input_.Focus() == Window) MoveFocus(0);
   if (window->Attached != nullptr) window->Attached->TakeBackPixels();
   // Out of the map first: what the window procedure hears while the window goes is not ours.
   TWindow gone = *window;
-  Windows_.erase(Window);
+  Windows_.Erase(Window);
   Titles_.ForgetWindow(Window);
   if (gone.Hwnd != nullptr) ::DestroyWindow(gone.Hwnd);
   FreeMemory(gone);

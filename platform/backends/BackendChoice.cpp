@@ -1,4 +1,4 @@
-#include "platform/backends/wayland/BackendChoice.h"
+#include "platform/backends/BackendChoice.h"
 
 #include <cstdlib>
 

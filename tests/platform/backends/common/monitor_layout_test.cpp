@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/MonitorLayout.h"
+#include "platform/backends/common/MonitorLayout.h"
 
 #include <gtest/gtest.h>
 

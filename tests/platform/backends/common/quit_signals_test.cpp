@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/QuitSignals.h"
+#include "platform/backends/common/QuitSignals.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,6 +1,7 @@
 #pragma once
 // Which backend shows the program on this desktop. Kept apart from the connection that finds
-// out whether the compositor offers the layer-shell, so that the choice is tested alone.
+// out whether the compositor offers the layer-shell, so that the choice is tested alone; the
+// registration that acts on it is DesktopChoice.h. No backend chooses or makes another.
 //
 // A Wayland desktop that offers the layer-shell (sway, Hyprland, river, KDE Plasma) gets the
 // Wayland backend. One that does not (GNOME) lets no program cover the screen above its

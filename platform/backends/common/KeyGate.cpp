@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/KeyGate.h"
+#include "platform/backends/common/KeyGate.h"
 
 bool TKeyGate::Admit(TKind kind, int32_t scancode) {
   switch (kind) {

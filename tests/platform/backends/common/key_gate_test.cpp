@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/KeyGate.h"
+#include "platform/backends/common/KeyGate.h"
 
 #include <gtest/gtest.h>
 
