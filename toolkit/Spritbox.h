@@ -118,6 +118,7 @@ class TSpriteBox : public TImage {
   void PaintBackground();
   void PrepareComposition(TPainter& Painter, const TRect& Area) const;
   void ComposeBackground(TPainter& Painter, const TRect& Area);
+  void ComposePlacedBackground(TPainter& Painter, const TRect& Area);
   void ComposeSprites(TPainter& Painter, const TRect& Area);
 
   // Between BeginClip and EndClip: what gives the canvas back.
