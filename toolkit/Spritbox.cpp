@@ -11,15 +11,6 @@
 #include "platform/ui/Forms.h"
 #include "toolkit/Spriteob.h"
 
-TBitmap* TempBitmapOfSize(int32_t Width, int32_t Height) {
-  TBitmap* temp = TempBitmap();
-  if (temp == nullptr) return nullptr;
-  // Only ever grows, so that steady animation allocates nothing; its pixels are scratch.
-  if (temp->Width() < Width || temp->Height() < Height)
-    temp->SetSizeForOverwrite(std::max(temp->Width(), Width), std::max(temp->Height(), Height));
-  return temp;
-}
-
 // ---------------------------------------------------------------------------------------------
 // TThreeD
 
