@@ -40,12 +40,14 @@ run_figures() {
   rm -f "$log"
 }
 
-# 1-3. Frame drawing, area recomposition, full repaint, each against SDL or memcpy.
+# 1-3. Frame drawing (also mirrored), the sentence's draw, area recomposition, full repaint,
+# each against SDL or memcpy.
 if built tolvan_bench && [ -x "$build/bench/tolvan_bench" ]; then
   run_figures "$build/bench/tolvan_bench" --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=true "$@"
 else
   for line in "frame_drawex_vs_sdl ns/px <=1.00x" "frame_drawex_vs_sdl_rle ns/px <=1.00x" \
+              "frame_mirrored_vs_sdl ns/px target<=1.00x" "sentence_palette_vs_sdl ns/px target<=1.00x" \
               "area_redraw_vs_copies ns/px <=1.10x" "full_paint_vs_memcpy ms <=1.30x"; do
     read -r name unit bar <<<"$line"
     pending "$name" "$unit" "$bar" "the benchmarks could not be built"

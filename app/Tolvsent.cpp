@@ -48,7 +48,9 @@ void DrawWithCopies(TCanvas& canvas, int32_t x, int32_t y, const TBitmap& face, 
 
 }  // namespace
 
-void TSentence::DrawTo(TCanvas& Canvas, int32_t X, int32_t Y, const TRect& /*Origin*/) {
+void TSentence::DrawTo(TCanvas& Canvas, int32_t PlaceX, int32_t PlaceY, const TRect& Origin) {
+  const int32_t X = int32_t(int64_t(Origin.Left) + PlaceX);
+  const int32_t Y = int32_t(int64_t(Origin.Top) + PlaceY);
   // An emptied list may keep its strips, and the frame index outlives the frame; without a
   // frame to show there is nothing to draw.
   if (FrameIndex() < 0 || FrameIndex() >= FrameList().Count()) return;

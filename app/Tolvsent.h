@@ -15,8 +15,8 @@ class TSentence : public TSprite {
   const char* ClassName() const override { return "TSentence"; }
 
   // Shows the canvas where the cover (the mask strip) is white and the face (the image
-  // strip) where it is black, with the top-left at X, Y. The cover is read at every draw,
-  // so each blow shows as soon as the box recomposes that area. Origin is not used: the
-  // saver's box lies at the window's top-left.
+  // strip) where it is black, with the top-left at X, Y from Origin's corner (the box's on
+  // its form). The cover is read at every draw, so each blow shows as soon as the box
+  // recomposes that area.
   void DrawTo(TCanvas& Canvas, int32_t X, int32_t Y, const TRect& Origin) override;
 };

@@ -113,6 +113,17 @@ void TFrameDrawBench::Register(std::vector<TFigure>& Figures) {
     }
     state.SetItemsProcessed(int64_t(state.iterations() * pixels));
   });
+  // A mirrored frame (a sprite walking the other way) against the same unmirrored blit: SDL's
+  // blits cannot mirror, and a mirrored draw has the same pixels to put.
+  benchmark::RegisterBenchmark("DrawEx_SlagW1_Mirrored", [this, pixels](benchmark::State& state) {
+    TCanvas& canvas = Target_->Canvas();
+    const TReal48 scale = TReal48::FromDouble(1.0);
+    for (auto _ : state) {
+      Frame_->DrawEx(canvas, kDrawX, kDrawY, true, false, true, scale);
+      benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations() * pixels));
+  });
   auto sdlBlit = [this, pixels](benchmark::State& state, SDL_Surface* source) {
     for (auto _ : state) {
       SDL_Rect place{kDrawX, kDrawY, 0, 0};
@@ -125,4 +136,5 @@ void TFrameDrawBench::Register(std::vector<TFigure>& Figures) {
   benchmark::RegisterBenchmark("SdlBlit_ColorKeyRle", sdlBlit, SdlKeyedRle_.get());
   Figures.push_back({"frame_drawex_vs_sdl", "DrawEx_SlagW1", "SdlBlit_ColorKey", "ns/px", pixels, 1.0, false});
   Figures.push_back({"frame_drawex_vs_sdl_rle", "DrawEx_SlagW1", "SdlBlit_ColorKeyRle", "ns/px", pixels, 1.0, false});
+  Figures.push_back({"frame_mirrored_vs_sdl", "DrawEx_SlagW1_Mirrored", "SdlBlit_ColorKey", "ns/px", pixels, 1.0, true});
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Transparent drawing of one frame: the toolkit's DrawEx against SDL's colour-keyed blit of
-// the same pixels, with and without its run-length acceleration.
+// the same pixels, with and without its run-length acceleration; and the frame mirrored.
 
 #include <SDL.h>
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "bench/FrameDrawBench.h"
+#include "bench/SentenceDrawBench.h"
 #include "bench/SpriteBoxBench.h"
 #include "bench/Summary.h"
 #include "platform/backends/headless/HeadlessWorld.h"
@@ -40,11 +41,14 @@ int main(int argc, char** argv) {
   THeadlessWorld world(kScreenWidth, kScreenHeight);
   std::vector<TFigure> figures;
   auto frames = Prepare<TFrameDrawBench>("frame drawing", figures);
+  auto sentence = Prepare<TSentenceDrawBench>("sentence drawing", figures);
   auto boxes = Prepare<TSpriteBoxBench>("sprite box", figures, kScreenWidth, kScreenHeight);
   if (!frames) {
     figures.push_back({"frame_drawex_vs_sdl", "", "", "ns/px", 1, 1.0, false});
     figures.push_back({"frame_drawex_vs_sdl_rle", "", "", "ns/px", 1, 1.0, false});
+    figures.push_back({"frame_mirrored_vs_sdl", "", "", "ns/px", 1, 1.0, true});
   }
+  if (!sentence) figures.push_back({"sentence_palette_vs_sdl", "", "", "ns/px", 1, 1.0, true});
   if (!boxes) {
     figures.push_back({"area_redraw_vs_copies", "", "", "ns/px", 1, 1.10, false});
     figures.push_back({"full_paint_vs_memcpy", "", "", "ms", 1, 1.3, false});

@@ -8,6 +8,7 @@
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Painter.h"
 #include "platform/graphics/RasterOps.h"
 #include "toolkit/SprframeRuns.h"
 #include "toolkit/StripMasks.h"
@@ -40,38 +41,14 @@ std::string SizeText(int64_t width, int64_t height) {
 }
 
 // Puts a strip canvas into a known state for the list's own copies (a user may have drawn
-// into the strips with other settings) and gives the user's settings back afterwards.
-class TStripCanvasState {
- public:
-  explicit TStripCanvasState(TCanvas& canvas)
-      : Canvas_(canvas),
-        CopyMode_(canvas.CopyMode()),
-        BkColor_(canvas.BkColor()),
-        TextColor_(canvas.TextColor()),
-        HadClip_(canvas.HasClip()),
-        Clip_(canvas.ClipRect()) {
-    canvas.SetCopyMode(SRCCOPY);
-    canvas.SetBkColor(clWhite);
-    canvas.SetTextColor(clBlack);
-    canvas.ResetClip();
-  }
-  ~TStripCanvasState() {
-    Canvas_.SetCopyMode(CopyMode_);
-    Canvas_.SetBkColor(BkColor_);
-    Canvas_.SetTextColor(TextColor_);
-    if (HadClip_) Canvas_.SetClipRect(Clip_);
-  }
-  TStripCanvasState(const TStripCanvasState&) = delete;
-  TStripCanvasState& operator=(const TStripCanvasState&) = delete;
-
- private:
-  TCanvas& Canvas_;
-  TCopyMode CopyMode_;
-  TColor BkColor_;
-  TColor TextColor_;
-  bool HadClip_;
-  TRect Clip_;
-};
+// into the strips with other settings); the painter's end gives the user's settings back.
+void PrepareStripCanvas(TPainter& painter) {
+  TCanvas& canvas = painter.Canvas();
+  canvas.SetCopyMode(SRCCOPY);
+  canvas.SetBkColor(clWhite);
+  canvas.SetTextColor(clBlack);
+  canvas.ResetClip();
+}
 
 void EnsureMonochrome(TBitmap& mask) {
   if (mask.PixelFormat() != pf1bit) mask.SetPixelFormat(pf1bit);
@@ -334,9 +311,9 @@ void TFrameList::PlaceInStrip(const TBitmap& Bitmap, int16_t& X, int16_t& Y) {
     ImageStrip_->SetHeight(Y + Bitmap.Height());
     MaskStrip_->SetHeight(ImageStrip_->Height());
   }
-  TCanvas& canvas = ImageStrip_->Canvas();
-  TStripCanvasState state(canvas);
-  canvas.Draw(X, Y, Bitmap);
+  TPainter painter(ImageStrip_->Canvas());
+  PrepareStripCanvas(painter);
+  painter.Canvas().Draw(X, Y, Bitmap);
 }
 
 void TFrameList::ReleaseStripArea(const TFrame* Frame) {
@@ -356,7 +333,8 @@ void TFrameList::ReleaseStripArea(const TFrame* Frame) {
     const int32_t width = strip->Width();
     TCanvas& canvas = strip->Canvas();
     {
-      TStripCanvasState state(canvas);
+      TPainter painter(canvas);
+      PrepareStripCanvas(painter);
       BitBlt(canvas, x, y, width - w - x, strip->Height() - y, &canvas, x + w, y, SRCCOPY);
     }
     strip->SetWidth(std::max(width - w, 0));

@@ -228,11 +228,12 @@ class TFrameList : public TPersistentList {
   std::unique_ptr<TFrameRuns> Runs_;
 };
 
-// The one composing surface that sprites and sprite boxes share. It exists exactly while at
-// least one frame exists, and it is never smaller than (2w - 1) x (2h - 1) for any frame
-// that was constructed or read. nullptr while there is no frame. Its pixels are scratch:
-// whoever composes in it writes an area before reading it, so growing it keeps nothing and
-// fills nothing.
+// A composing surface for code built on the toolkit. It exists exactly while at least one
+// frame exists, and it is never smaller than (2w - 1) x (2h - 1) for any frame that was
+// constructed or read. nullptr while there is no frame. Its pixels are scratch: whoever
+// composes in it writes an area before reading it, so growing it keeps nothing and fills
+// nothing. The toolkit's own drawing does not use it: a sprite box composes on its form and
+// a sprite without a box in a scratch bitmap of its own.
 TBitmap* TempBitmap();
 // The number of live frames.
 int FrameInstanceCount();

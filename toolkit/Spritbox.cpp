@@ -11,15 +11,6 @@
 #include "platform/ui/Forms.h"
 #include "toolkit/Spriteob.h"
 
-TBitmap* TempBitmapOfSize(int32_t Width, int32_t Height) {
-  TBitmap* temp = TempBitmap();
-  if (temp == nullptr) return nullptr;
-  // Only ever grows, so that steady animation allocates nothing; its pixels are scratch.
-  if (temp->Width() < Width || temp->Height() < Height)
-    temp->SetSizeForOverwrite(std::max(temp->Width(), Width), std::max(temp->Height(), Height));
-  return temp;
-}
-
 // ---------------------------------------------------------------------------------------------
 // TThreeD
 
@@ -199,8 +190,10 @@ void TSpriteBox::RedrawArea(const TRect& Area, int32_t Z) {
   // whole, and a screen-sized surface is not made only to compose into it.
   auto* form = dynamic_cast<TForm*>(Parent());
   if (form != nullptr && form->Handle() == 0) return;
+  // The box composes on its form and needs no frame to exist: a change of its picture
+  // reaches the screen through here too, frames or none.
   TCanvas* canvas = ParentCanvas();
-  if (canvas == nullptr || TempBitmap() == nullptr) return;
+  if (canvas == nullptr) return;
   // Nothing outside the box reaches the form, so only the part inside it is composed: a
   // sprite hanging far over the edge costs no more.
   if (!IntersectRect(area, area, ClientRect())) return;
@@ -214,6 +207,10 @@ void TSpriteBox::RedrawArea(const TRect& Area, int32_t Z) {
 }
 
 void TSpriteBox::ComposeBackground(TPainter& Painter, const TRect& Area) {
+  if (Stretch() || Center()) {
+    ComposePlacedBackground(Painter, Area);
+    return;
+  }
   TBitmap* background = BackgroundFor(Painter.Canvas(), Area);
   TRect inside;
   const bool covered =
@@ -223,6 +220,26 @@ void TSpriteBox::ComposeBackground(TPainter& Painter, const TRect& Area) {
   if (background != nullptr) {
     Painter.BitBlt(Area.Left, Area.Top, Area.Width(), Area.Height(), &background->Canvas(), Area.Left,
                    Area.Top, SRCCOPY);
+  }
+}
+
+// A stretched or centred picture is drawn as a full paint places it, under the clip that holds
+// it to the area: the kept copy follows the picture's own coordinates, which such a box does
+// not show one to one.
+void TSpriteBox::ComposePlacedBackground(TPainter& Painter, const TRect& Area) {
+  const TBitmap* picture = Picture().Graphic();
+  const TRect place = PictureRect();
+  TRect inside;
+  // Where the picture does not reach, the area shows black, as it does unscaled.
+  if (!(IntersectRect(inside, Area, place) && inside == Area))
+    Painter.BitBlt(Area.Left, Area.Top, Area.Width(), Area.Height(), nullptr, 0, 0, BLACKNESS);
+  if (place.IsEmpty()) return;
+  const TRect shown = Painter.Map(place);
+  TCanvas& canvas = Painter.Canvas();
+  if (Stretch()) {
+    canvas.StretchDraw(shown, *picture);
+  } else {
+    canvas.Draw(shown.Left, shown.Top, *picture);
   }
 }
 

@@ -118,6 +118,7 @@ class TSpriteBox : public TImage {
   void PaintBackground();
   void PrepareComposition(TPainter& Painter, const TRect& Area) const;
   void ComposeBackground(TPainter& Painter, const TRect& Area);
+  void ComposePlacedBackground(TPainter& Painter, const TRect& Area);
   void ComposeSprites(TPainter& Painter, const TRect& Area);
 
   // Between BeginClip and EndClip: what gives the canvas back.
@@ -128,7 +129,3 @@ class TSpriteBox : public TImage {
   // background, which from a palette picture would convert each pixel each time.
   TConvertedCopy DeviceBackground_;
 };
-
-// Grows the shared temporary bitmap to at least Width x Height; nullptr while no frame exists.
-// The box composes on the form itself; sprites drawing without a box compose here.
-TBitmap* TempBitmapOfSize(int32_t Width, int32_t Height);

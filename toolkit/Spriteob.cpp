@@ -33,6 +33,7 @@ TSprite::~TSprite() {
   SpriteBox_ = nullptr;
   SequenceTimer_.reset();
   BackgroundBuffer_.reset();
+  Scratch_.reset();
 }
 
 void TSprite::CopyFrom(TSprite& Source) {

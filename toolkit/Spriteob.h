@@ -188,6 +188,8 @@ class TSprite : public TVSprite, public TSequenceOwner {
   bool MirrorY_ = false;
   bool MirrorX_ = false;
   std::unique_ptr<TBitmap> BackgroundBuffer_;
+  // Where a move without a box is composed off screen; the sprite's own, grown as needed.
+  std::unique_ptr<TBitmap> Scratch_;
   bool Restarted_ = false;
 };
 

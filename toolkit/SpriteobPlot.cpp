@@ -2,6 +2,9 @@
 // it to recompose the areas it leaves and enters; without one it draws on its owner form and
 // restores what it covered from a buffer of its own.
 
+#include <algorithm>
+#include <memory>
+
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/RasterOps.h"
 #include "platform/ui/Forms.h"
@@ -123,8 +126,11 @@ void TSprite::UpdateOnForm(TCanvas& Form, const TPlotState& State) {
   if (State.Overlap) {
     // Composed off screen so that the form changes in a single copy, without flicker.
     const TRect& u = State.Union;
-    TBitmap* scratch = TempBitmapOfSize(u.Width(), u.Height());
-    TCanvas& work = scratch->Canvas();
+    if (!Scratch_) Scratch_ = std::make_unique<TBitmap>();
+    // Only ever grows, so that steady movement allocates nothing; its pixels are scratch.
+    if (Scratch_->Width() < u.Width() || Scratch_->Height() < u.Height())
+      Scratch_->SetSizeForOverwrite(std::max(Scratch_->Width(), u.Width()), std::max(Scratch_->Height(), u.Height()));
+    TCanvas& work = Scratch_->Canvas();
     const int32_t newX = GetX() - u.Left;
     const int32_t newY = GetY() - u.Top;
     BitBlt(work, 0, 0, u.Width(), u.Height(), &Form, u.Left, u.Top, SRCCOPY);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Utf8.h"
 
 namespace {
 
@@ -45,24 +46,6 @@ bool SameAscii(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
-}
-
-void AppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += char(code);
-  } else if (code < 0x800) {
-    out += char(0xC0 | (code >> 6));
-    out += char(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += char(0xE0 | (code >> 12));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  } else {
-    out += char(0xF0 | (code >> 18));
-    out += char(0x80 | ((code >> 12) & 0x3F));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  }
 }
 
 class TFormParser {
@@ -219,7 +202,7 @@ class TFormParser {
         ParseQuoted(value);
       } else if (Peek() == '#') {
         ++Pos_;
-        AppendUtf8(value, ParseCharCode());
+        AppendUtf8(value, char32_t(ParseCharCode()));
       } else {
         return;
       }

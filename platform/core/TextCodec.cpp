@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/core/Utf8.h"
+
 namespace {
 
 // Windows-1252 bytes 80..9F; the rest of the code page matches Unicode.
@@ -11,53 +13,7 @@ constexpr char16_t kHighControls[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
-bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
-
-// Length of the well-formed sequence starting at text[i], or 0.
-size_t SequenceLength(std::string_view text, size_t i) {
-  uint8_t b0 = uint8_t(text[i]);
-  if (b0 < 0x80) return 1;
-  size_t length = b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
-  if (length == 0 || text.size() - i < length) return 0;
-  uint8_t b1 = uint8_t(text[i + 1]);
-  // The second byte's range rules out overlong forms, surrogates and values above U+10FFFF.
-  uint8_t low = b0 == 0xE0 ? 0xA0 : b0 == 0xF0 ? 0x90 : 0x80;
-  uint8_t high = b0 == 0xED ? 0x9F : b0 == 0xF4 ? 0x8F : 0xBF;
-  if (b1 < low || b1 > high) return 0;
-  for (size_t k = 2; k < length; ++k) {
-    if (!IsContinuation(uint8_t(text[i + k]))) return 0;
-  }
-  return length;
-}
-
 }  // namespace
-
-bool IsValidUtf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    if (uint8_t(text[i]) < 0x80) {  // ASCII runs are the common case
-      ++i;
-      continue;
-    }
-    size_t length = SequenceLength(text, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
 
 std::string Windows1252ToUtf8(std::string_view text) {
   std::string out;

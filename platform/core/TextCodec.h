@@ -6,8 +6,7 @@
 #include <string_view>
 #include <vector>
 
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view text);
+#include "platform/core/Utf8.h"  // IsValidUtf8, for the readers of text files
 
 // Every byte as its Windows-1252 character. The five bytes the code page leaves undefined
 // (81, 8D, 8F, 90, 9D) become the C1 control characters of the same number.

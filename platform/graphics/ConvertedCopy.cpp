@@ -1,7 +1,5 @@
 #include "platform/graphics/ConvertedCopy.h"
 
-#include <algorithm>
-
 #include "platform/graphics/Canvas.h"
 
 bool TConvertedCopy::Converts(const TBitmap& Source) {
@@ -13,34 +11,13 @@ TBitmap& TConvertedCopy::Pixels(TBitmap& Source, int32_t Top, int32_t Bottom) {
     Release();
     return Source;
   }
-  const int32_t height = Source.Height();
-  if (!Copy_ || Source.Identity() != Identity_ || Copy_->Width() != Source.Width() || Copy_->Height() != height) {
-    if (!Copy_) Copy_ = std::make_unique<TBitmap>(0, 0, pf32bit);
-    // Rows are converted before they are read, so the new size starts unfilled, and the
-    // memory of rows never asked for is never touched.
-    if (Copy_->Width() != Source.Width() || Copy_->Height() != height)
-      Copy_->SetSizeForOverwrite(Source.Width(), height);
-    Identity_ = Source.Identity();
-    RowSynced_.assign(size_t(height), 0);
-    AllSynced_ = 0;
-  }
-  const uint64_t now = Source.ChangeCount() + 1;
-  if (AllSynced_ == now) return *Copy_;
-  Top = std::clamp(Top, 0, height);
-  Bottom = std::clamp(Bottom, Top, height);
-  // Changed rows come in bands (a line of text, a strip of the board): one conversion per band.
-  for (int32_t top = Top; top < Bottom;) {
-    if (RowCurrent(Source, top)) {
-      ++top;
-      continue;
-    }
-    int32_t bottom = top + 1;
-    while (bottom < Bottom && !RowCurrent(Source, bottom)) ++bottom;
-    ConvertRows(Source, top, bottom);
-    std::fill(RowSynced_.begin() + top, RowSynced_.begin() + bottom, now);
-    top = bottom;
-  }
-  if (Top == 0 && Bottom == height) AllSynced_ = now;
+  if (!Copy_) Copy_ = std::make_unique<TBitmap>(0, 0, pf32bit);
+  // Rows are converted before they are read, so a new size starts unfilled, and the memory of
+  // rows never asked for is never touched. Another size or another source makes every row
+  // stale.
+  if (Copy_->Width() != Source.Width() || Copy_->Height() != Source.Height())
+    Copy_->SetSizeForOverwrite(Source.Width(), Source.Height());
+  Rows_.UpdateRows(Source, Top, Bottom, [&](int32_t top, int32_t bottom) { ConvertRows(Source, top, bottom); });
   return *Copy_;
 }
 
@@ -56,7 +33,5 @@ void TConvertedCopy::ConvertRows(const TBitmap& Source, int32_t Top, int32_t Bot
 
 void TConvertedCopy::Release() {
   Copy_.reset();
-  Identity_ = 0;
-  RowSynced_.clear();
-  AllSynced_ = 0;
+  Rows_.Reset();
 }

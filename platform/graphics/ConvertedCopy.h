@@ -7,10 +7,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/core/Types.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/StaleRows.h"
 
 class TConvertedCopy {
  public:
@@ -31,17 +31,8 @@ class TConvertedCopy {
   void Release();
 
  private:
-  bool RowCurrent(const TBitmap& Source, int32_t Row) const {
-    const uint64_t synced = RowSynced_[size_t(Row)];
-    return synced != 0 && !Source.RowChangedSince(Row, synced - 1);
-  }
   void ConvertRows(const TBitmap& Source, int32_t Top, int32_t Bottom);
 
   std::unique_ptr<TBitmap> Copy_;  // none until a source converts
-  uint64_t Identity_ = 0;          // the source the copy is of; no bitmap has identity 0
-  // Per row, the source's change count when the row was converted, plus one; 0 for a row
-  // not converted yet.
-  std::vector<uint64_t> RowSynced_;
-  // The same for all rows at once, so that an unchanged source costs one comparison.
-  uint64_t AllSynced_ = 0;
+  TStaleRows Rows_;                // which rows of the copy no longer match the source
 };

@@ -65,8 +65,3 @@ class TSizedFont {
 // The sized face for a font's name, style and height. Raises EFontError when no font at all
 // can be loaded.
 TSizedFont& FindSizedFont(const TFont& font);
-
-// UTF-8 to code points; a byte that does not start a well-formed sequence stands for itself
-// (so Latin-1 text still shows its letters). When starts is given it receives, for each code
-// point, the offset of its first byte.
-std::u32string DecodeUtf8(const std::string& text, std::vector<size_t>* starts = nullptr);

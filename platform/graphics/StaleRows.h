@@ -1,62 +1,80 @@
 #pragma once
 // Which rows of something kept from a source bitmap (its pixels converted, the runs of a
-// mask) no longer match the source. The source's row change counts, which follow every
-// change it reports, tell which rows changed.
+// mask, a check of its rows) no longer match the source. The source's row change counts,
+// which follow every change it reports, tell which rows changed. Every cache that follows a
+// bitmap's rows follows them through this one class.
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Types.h"
 #include "platform/graphics/Bitmap.h"
 
 class TStaleRows {
  public:
-  // Whether nothing of Source changed since the last Update: one comparison per draw.
+  // Whether nothing of Source changed since every row was last brought up to date: one
+  // comparison per draw.
   bool Current(const TBitmap& Source) const {
-    return Source.Identity() == Identity_ && Source.Width() == Width_ && Source.Height() == Height_ &&
-           Source.ChangeCount() == Synced_;
+    return SameSource(Source) && AllSynced_ == Source.ChangeCount() + 1;
   }
 
-  // Calls Refresh(Top, Bottom) for every band of rows of Source that changed since the last
-  // Update, or once for all rows when Source is another bitmap or has another size than then;
+  // Calls Refresh(Top, Bottom) for every band of rows of Source that changed since it was
+  // last brought up to date (every row for another bitmap or another size than then);
   // afterwards everything counts as up to date.
   template <class Fn>
   void Update(const TBitmap& Source, Fn&& Refresh) {
-    if (Current(Source)) return;
-    const bool whole = Source.Identity() != Identity_ || Source.Width() != Width_ ||
-                       Source.Height() != Height_;
-    const int32_t height = Source.Height();
-    if (whole) {
-      if (height > 0) Refresh(int32_t(0), height);
-    } else {
-      // Changed rows come in bands (a line of text, a strip of the board): one call per band.
-      int32_t top = 0;
-      while (top < height) {
-        if (!Stale(Source, top)) {
-          ++top;
-          continue;
-        }
-        int32_t bottom = top + 1;
-        while (bottom < height && Stale(Source, bottom)) ++bottom;
-        Refresh(top, bottom);
-        top = bottom;
-      }
-    }
-    Identity_ = Source.Identity();
-    Width_ = Source.Width();
-    Height_ = Source.Height();
-    Synced_ = Source.ChangeCount();
+    UpdateRows(Source, 0, Source.Height(), Refresh);
   }
 
-  // Forgets the source: the next Update refreshes every row.
+  // The same for rows Top to Bottom only, for a cache filled as its rows are asked for: a
+  // row never asked for is never refreshed, and rows outside stay as stale as they were.
+  template <class Fn>
+  void UpdateRows(const TBitmap& Source, int32_t Top, int32_t Bottom, Fn&& Refresh) {
+    if (!SameSource(Source)) {
+      Identity_ = Source.Identity();
+      Width_ = Source.Width();
+      RowSynced_.assign(size_t(Source.Height()), 0);
+      AllSynced_ = 0;
+    }
+    const uint64_t now = Source.ChangeCount() + 1;
+    if (AllSynced_ == now) return;
+    const int32_t height = Source.Height();
+    Top = std::clamp(Top, 0, height);
+    Bottom = std::clamp(Bottom, Top, height);
+    // Changed rows come in bands (a line of text, a strip of the board): one call per band.
+    for (int32_t top = Top; top < Bottom;) {
+      if (RowCurrent(Source, top)) {
+        ++top;
+        continue;
+      }
+      int32_t bottom = top + 1;
+      while (bottom < Bottom && !RowCurrent(Source, bottom)) ++bottom;
+      Refresh(top, bottom);
+      std::fill(RowSynced_.begin() + top, RowSynced_.begin() + bottom, now);
+      top = bottom;
+    }
+    if (Top == 0 && Bottom == height) AllSynced_ = now;
+  }
+
+  // Forgets the source: the next update refreshes every row it covers.
   void Reset() { *this = TStaleRows(); }
 
  private:
-  bool Stale(const TBitmap& Source, int32_t row) const {
-    return Source.RowChangedSince(row, Synced_);
+  bool SameSource(const TBitmap& Source) const {
+    return Source.Identity() == Identity_ && Source.Width() == Width_ &&
+           size_t(Source.Height()) == RowSynced_.size();
+  }
+  bool RowCurrent(const TBitmap& Source, int32_t Row) const {
+    const uint64_t synced = RowSynced_[size_t(Row)];
+    return synced != 0 && !Source.RowChangedSince(Row, synced - 1);
   }
 
   uint64_t Identity_ = 0;  // no bitmap has identity 0
   int32_t Width_ = 0;
-  int32_t Height_ = 0;
-  uint64_t Synced_ = 0;  // the source's change count at the last Update
+  // Per row, the source's change count when the row was last brought up to date, plus one;
+  // 0 for a row never brought up to date.
+  std::vector<uint64_t> RowSynced_;
+  // The same for all rows at once, so that an unchanged source costs one comparison.
+  uint64_t AllSynced_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/system/ClaimMutexWin32.h"
 #include "platform/system/InstanceClaim.h"
 #include "platform/system/WideText.h"
 
@@ -22,15 +23,23 @@ std::string InstanceClaimName(const std::string& title) {
   return name;
 }
 
-std::unique_ptr<TInstanceClaim> TInstanceClaim::Claim(const std::string& title) {
-  std::optional<std::wstring> name = WideFromUtf8(InstanceClaimName(title));
-  HANDLE mutex = CreateMutexW(nullptr, FALSE, name->c_str());
+void* NewClaimMutex(const std::string& name) {
+  std::optional<std::wstring> wide = WideFromUtf8(name);
+  // A name that cannot be said to the system must not become some other name.
+  if (!wide) return nullptr;
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, wide->c_str());
   if (mutex == nullptr) return nullptr;
   // Another holder, this process included: the handle opened its mutex rather than a new one.
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     CloseHandle(mutex);
     return nullptr;
   }
+  return mutex;
+}
+
+std::unique_ptr<TInstanceClaim> TInstanceClaim::Claim(const std::string& title) {
+  HANDLE mutex = NewClaimMutex(InstanceClaimName(title));
+  if (mutex == nullptr) return nullptr;
   return std::unique_ptr<TInstanceClaim>(new TInstanceClaim(title, std::make_unique<THold>(mutex)));
 }
 
@@ -39,9 +48,10 @@ TInstanceClaim::TInstanceClaim(std::string title, std::unique_ptr<THold> hold)
 
 TInstanceClaim::~TInstanceClaim() = default;
 
-bool InstanceExists(const std::string& title) {
-  std::optional<std::wstring> name = WideFromUtf8(InstanceClaimName(title));
-  HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, name->c_str());
+bool ClaimMutexExists(const std::string& name) {
+  std::optional<std::wstring> wide = WideFromUtf8(name);
+  if (!wide) return false;
+  HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, wide->c_str());
   if (mutex != nullptr) {
     CloseHandle(mutex);
     return true;
@@ -49,3 +59,5 @@ bool InstanceExists(const std::string& title) {
   // A mutex we may not open is still somebody's.
   return GetLastError() == ERROR_ACCESS_DENIED;
 }
+
+bool InstanceExists(const std::string& title) { return ClaimMutexExists(InstanceClaimName(title)); }

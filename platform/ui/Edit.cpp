@@ -5,7 +5,7 @@
 #include "platform/graphics/Text.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Style.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace {
 

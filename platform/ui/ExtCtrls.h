@@ -71,6 +71,9 @@ class TImage : public TGraphicControl {
 
   // Draws the picture at the control's top-left (stretched or centred when asked).
   void Paint() override;
+  // Where Paint puts the picture, in the control's coordinates: the whole control when
+  // stretched, the picture's size at the top-left or centred otherwise; empty without one.
+  TRect PictureRect() const;
 
  protected:
   // Area of the picture changed. A change of the whole picture repaints the whole control

@@ -56,23 +56,31 @@ void TImage::PictureChanged(const TRect& Area) {
   Invalidate();
 }
 
+TRect TImage::PictureRect() const {
+  const TBitmap* graphic = Picture_.Graphic();
+  if (graphic == nullptr || graphic->Empty()) return TRect{};
+  if (Stretch_) return ClientRect();
+  int32_t x = 0;
+  int32_t y = 0;
+  if (Center_) {
+    x = (Width_ - graphic->Width()) / 2;
+    y = (Height_ - graphic->Height()) / 2;
+  }
+  return Bounds(x, y, graphic->Width(), graphic->Height());
+}
+
 void TImage::Paint() {
   TCanvas* canvas = PaintCanvas();
   const TBitmap* graphic = Picture_.Graphic();
   if (canvas == nullptr || graphic == nullptr || graphic->Empty()) return;
-  TRect area = FormRect();
+  const TRect place = FormRect();
+  const TRect area = PictureRect().Offset(place.Left, place.Top);
   canvas->SetCopyMode(cmSrcCopy);
   if (Stretch_) {
     canvas->StretchDraw(area, *graphic);
-    return;
+  } else {
+    canvas->Draw(area.Left, area.Top, *graphic);
   }
-  int32_t x = area.Left;
-  int32_t y = area.Top;
-  if (Center_) {
-    x += (area.Width() - graphic->Width()) / 2;
-    y += (area.Height() - graphic->Height()) / 2;
-  }
-  canvas->Draw(x, y, *graphic);
 }
 
 const TPropertyTable& TImage::PublishedProperties() const {

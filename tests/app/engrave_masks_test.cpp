@@ -223,7 +223,7 @@ TEST_F(SentenceDraw, EqualsTheThreeRasterCopiesOnEveryCanvas) {
               canvas.SetCopyMode(cmSrcInvert);
             }
             ReferenceDraw(expected.Canvas(), place.X, place.Y, Sentence->FrameList());
-            Sentence->DrawTo(actual.Canvas(), place.X, place.Y, TRect{50, 50, 60, 60});
+            Sentence->DrawTo(actual.Canvas(), place.X - 50, place.Y - 40, TRect{50, 40, 60, 60});
             ASSERT_EQ(Bytes(actual), Bytes(expected));
             EXPECT_EQ(actual.Canvas().CopyMode(), cmSrcInvert);
           }
@@ -277,6 +277,26 @@ TEST_F(SentenceDraw, WithTheScenesColoursStillEqualsTheThreeCopies) {
         EXPECT_EQ(Bytes(actual), Bytes(expected));
       }
     }
+  }
+}
+
+// The box hands its corner on the form as the origin; the sentence is placed from there, by
+// the masked copy (the scene's colours) and the copies alike.
+TEST_F(SentenceDraw, InABoxAwayFromTheFormsCornerIsDrawnWhereTheBoxPutsIt) {
+  std::vector<uint32_t> scenes = RandomTable();
+  scenes.front() = PixelBlack;
+  scenes.back() = PixelWhite;
+  for (uint32_t i = 1; i < 255; ++i)
+    if (scenes[i] == PixelBlack || scenes[i] == PixelWhite) scenes[i] = 0x00808080;
+  for (const std::vector<uint32_t>& table : {scenes, RandomTable()}) {
+    MakeSentenceFrame(6, 4, table);
+    Sentence->Show("VEMO");
+    Sentence->MoveTo(3, 2);
+    Box->RedrawArea({0, 0, 80, 50}, 1);
+    // What the copies make of it over the box's grey picture.
+    auto expected = Picture(Fill(6, 4, 'g'), pf32bit);
+    ReferenceDraw(expected->Canvas(), 0, 0, Sentence->FrameList());
+    EXPECT_EQ(Colours(Form->Surface(), Bounds(kBoxLeft + 3, kBoxTop + 2, 6, 4)), Colours(*expected));
   }
 }
 

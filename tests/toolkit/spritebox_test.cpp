@@ -310,12 +310,49 @@ TEST_F(SpriteBoxTest, APictureChangedAfterAPaintShowsAtTheNextPaintAndRedraw) {
   EXPECT_EQ(Screen({0, 0, 2, 1}), (Rows{"RR"}));
 }
 
-TEST_F(SpriteBoxTest, BeforeAnyFrameExistsRedrawChangesNothing) {
+// The box composes on its form and needs no frame for that: a change drawn into its picture
+// shows while no frame exists at all.
+TEST_F(SpriteBoxTest, WithNoFrameAliveAChangedPictureAreaShows) {
   ASSERT_EQ(TempBitmap(), nullptr);
-  Form->Canvas().Brush().SetColor(clYellow);
+  Form->Canvas().Brush().SetColor(clBlack);
   Form->Canvas().FillRect(Form->ClientRect());
-  Box->RedrawArea({0, 0, 3, 2}, 0);
-  EXPECT_EQ(Screen({0, 0, 3, 1}), (Rows{"YYY"}));
+  TCanvas& picture = Box->Picture().Bitmap().Canvas();
+  picture.Brush().SetColor(clYellow);
+  picture.FillRect({1, 0, 4, 1});
+  EXPECT_EQ(Screen({0, 0, 5, 2}), (Rows{".YYY.", "....."}));
+}
+
+// A stretched or a centred picture is shown under a moving sprite as the full paint shows it.
+TEST_F(SpriteBoxTest, ARedrawOfAStretchedOrCentredBoxEqualsTheFullPaint) {
+  Rows pattern;
+  const std::string colours = "RGBYWg.";
+  for (int32_t y = 0; y < 12; ++y) {
+    std::string row;
+    for (int32_t x = 0; x < 20; ++x) row += colours[size_t(x + 3 * y) % colours.size()];
+    pattern.push_back(row);
+  }
+  auto* s = Logged("S", 1, 30, 20);
+  for (TPixelFormat format : {pf8bit, pf32bit}) {
+    for (bool stretch : {true, false}) {
+      SCOPED_TRACE(std::string(stretch ? "stretched" : "centred") + ", format " + std::to_string(format));
+      Box->Picture().SetGraphic(Picture(pattern, format));
+      Box->SetStretch(stretch);
+      Box->SetCenter(!stretch);
+      // Where a centred picture does not reach, a paint leaves the form and a redraw shows
+      // black: black on both sides.
+      Form->Canvas().Brush().SetColor(clBlack);
+      Form->Canvas().FillRect(Form->ClientRect());
+      Box->Paint();
+      const TRect around{22, 14, 40, 30};
+      const auto painted = Colours(Form->Surface(), around.Offset(kBoxLeft, kBoxTop));
+      Form->Canvas().Brush().SetColor(clYellow);
+      Form->Canvas().FillRect(Form->ClientRect());
+      s->MoveTo(34, 16);
+      s->MoveTo(30, 20);
+      Box->RedrawArea(around, s->GetZ());
+      EXPECT_EQ(Colours(Form->Surface(), around.Offset(kBoxLeft, kBoxTop)), painted);
+    }
+  }
 }
 
 TEST_F(SpriteBoxTest, ABoxOnAPanelShowsItsBackgroundButNoSprites) {

@@ -9,31 +9,6 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(TextCodec, RecognisesWellFormedUtf8) {
-  const std::string valid[] = {
-      "", "plain", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "nul\0inside"s,
-      "\xED\x9F\xBF",  // U+D7FF, the last before the surrogates
-  };
-  for (const std::string& text : valid) EXPECT_TRUE(IsValidUtf8(text)) << text;
-
-  const std::string invalid[] = {
-      "\x80",              // continuation without a lead
-      "\xC3",              // cut short
-      "ab\xE2\x82",        // cut short at the end
-      "\xC0\x80",          // overlong NUL
-      "\xC1\xBF",          // overlong
-      "\xE0\x80\x80",      // overlong three-byte
-      "\xF0\x80\x80\x80",  // overlong four-byte
-      "\xED\xA0\x80",      // surrogate
-      "\xF4\x90\x80\x80",  // above U+10FFFF
-      "\xF5\x80\x80\x80",  // lead byte never used
-      "\xC3\x28",          // second byte not a continuation
-      "\xE2\x82\x28",      // third byte not a continuation
-      "Caf\xE9",           // Windows-1252
-  };
-  for (const std::string& text : invalid) EXPECT_FALSE(IsValidUtf8(text)) << text;
-}
-
 TEST(TextCodec, ConvertsWindows1252) {
   EXPECT_EQ(Windows1252ToUtf8("Caf\xE9"), "Caf\xC3\xA9");
   EXPECT_EQ(Windows1252ToUtf8("\x80"), "\xE2\x82\xAC");              // euro sign
