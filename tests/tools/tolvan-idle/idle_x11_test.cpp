@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -56,8 +57,14 @@ TEST_F(IdleX11, TheServersTimerStartsTheSaverAndAKeyEndsItUntilTheNextPeriod) {
     found = CommandOutput("DISPLAY=" + Session_->Display() + " xdotool search --onlyvisible --name . 2>/dev/null");
   }
   ASSERT_FALSE(found.empty()) << watcher->Report();
-  Session_->PressKey();
-  ASSERT_TRUE(watcher->WaitForLine(kEnded, kWait)) << watcher->Report();
+  // A window can be visible before the saver holds the keyboard (on a loaded machine, for a
+  // while): a key pressed then goes to the root window, so keep pressing, as a user would.
+  bool ended = false;
+  for (auto until = std::chrono::steady_clock::now() + kWait; !ended && std::chrono::steady_clock::now() < until;) {
+    Session_->PressKey();
+    ended = watcher->WaitForLine(kEnded, 1s).has_value();
+  }
+  ASSERT_TRUE(ended) << watcher->Report();
   EXPECT_GT(StartedPid(*watcher), 0) << watcher->Report();
 #endif
 }
