@@ -32,6 +32,9 @@ class TIdleSource {
   virtual bool IdleNow() { return false; }
   // Called before every sleep: sends what is queued.
   virtual void Flush() {}
+  // Whether events wait already, read off the descriptor by an earlier request's reply: the
+  // descriptor would not wake the watcher for them. Reads nothing that would block.
+  virtual bool Queued() { return false; }
   // What happened since the last call. Throws ESourceLost.
   virtual std::vector<TIdleEvent> Dispatch() = 0;
 

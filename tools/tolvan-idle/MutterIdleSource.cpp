@@ -46,14 +46,24 @@ class TMutterIdleSource final : public TIdleSource {
   int Descriptor() const override { return sd_bus_get_fd(Bus_); }
   void Flush() override { sd_bus_flush(Bus_); }
 
+  // A method call's reply (a new watch) may bring a WatchFired read along with it.
+  bool Queued() override {
+    ProcessAll();
+    return !Events_.empty();
+  }
+
   std::vector<TIdleEvent> Dispatch() override {
+    ProcessAll();
+    std::vector<TIdleEvent> events;
+    events.swap(Events_);
+    return events;
+  }
+
+  void ProcessAll() {
     int r;
     while ((r = sd_bus_process(Bus_, nullptr)) > 0) {
     }
     if (r < 0) throw ESourceLost("lost the connection to the session bus");
-    std::vector<TIdleEvent> events;
-    events.swap(Events_);
-    return events;
   }
 
   void SetTimeout(std::optional<std::chrono::seconds> timeout) override {

@@ -107,6 +107,7 @@ int TWatcher::Run() {
         TryStart();
       }
       Source_->Flush();
+      bool queued = Source_->Queued();
       pollfd fds[4] = {{signalFd, POLLIN, 0}, {Source_->Descriptor(), POLLIN, 0}, {-1, 0, 0}, {-1, POLLIN, 0}};
       int timeout = -1;
       if (Bus_ != nullptr) {
@@ -121,13 +122,14 @@ int TWatcher::Run() {
           timeout = until <= nowUs ? 0 : int((until - nowUs + 999) / 1000);
         }
       }
+      if (queued) timeout = 0;
       if (Saver_) fds[3].fd = Saver_->Descriptor();
       if (poll(fds, 4, timeout) < 0) continue;
       if (fds[0].revents != 0) {
         close(signalFd);
         return 0;
       }
-      if (fds[1].revents != 0)
+      if (queued || fds[1].revents != 0)
         for (TIdleEvent event : Source_->Dispatch()) event == TIdleEvent::Idle ? OnIdle() : OnActive();
       if (Bus_ != nullptr) {
         int r;

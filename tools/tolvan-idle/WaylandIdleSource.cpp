@@ -48,8 +48,16 @@ class TWaylandIdleSource final : public TIdleSource {
   int Descriptor() const override { return wl_display_get_fd(Display_); }
   void Flush() override { wl_display_flush(Display_); }
 
+  // A round trip (at start, or for a new notification) may have read and dispatched an event.
+  bool Queued() override {
+    if (wl_display_dispatch_pending(Display_) < 0) throw ESourceLost("lost the connection to the Wayland compositor");
+    return !Events_.empty();
+  }
+
   std::vector<TIdleEvent> Dispatch() override {
-    if (wl_display_dispatch(Display_) < 0) throw ESourceLost("lost the connection to the Wayland compositor");
+    // With events dispatched already, reading would wait for more.
+    if (Events_.empty() && wl_display_dispatch(Display_) < 0)
+      throw ESourceLost("lost the connection to the Wayland compositor");
     std::vector<TIdleEvent> events;
     events.swap(Events_);
     return events;

@@ -33,6 +33,9 @@ class TX11IdleSource final : public TIdleSource {
   const char* Name() const override { return "MIT-SCREEN-SAVER"; }
   int Descriptor() const override { return ConnectionNumber(Display_); }
   void Flush() override { XFlush(Display_); }
+  // A reply waited for (the state asked at start, the timer's settings) may bring a notice
+  // read along with it, which the connection's descriptor no longer shows.
+  bool Queued() override { return XEventsQueued(Display_, QueuedAfterReading) > 0; }
 
   std::vector<TIdleEvent> Dispatch() override {
     std::vector<TIdleEvent> events;
