@@ -64,7 +64,7 @@ TDesktopSession::TDesktopSession(const std::vector<std::string>& compositor,
   if (chown(Home_.c_str(), nobody->pw_uid, nobody->pw_gid) != 0 ||
       chown(Runtime_.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
     return;
-  std::string watcher = TOLVAN_IDLE;
+  std::string watcher = Programs_.Of(TOLVAN_IDLE);
   // Each argument in single quotes for the script's eval.
   for (const std::string& arg : watcherArguments) watcher += " '" + arg + "'";
   std::vector<std::string> line{FindProgram("setpriv"), "--reuid=nobody", "--regid=nogroup", "--clear-groups",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/platform/backends/sdl/display/DisplayHarness.h"
+#include "tests/tools/tolvan-idle/ReadableCopies.h"
 
 class TDesktopSession {
  public:
@@ -30,5 +31,6 @@ class TDesktopSession {
 
  private:
   std::string Root_, Home_, Runtime_;
+  TReadableCopies Programs_;  // the watcher, outliving the session that runs it
   std::unique_ptr<TChild> Session_;
 };

@@ -56,9 +56,10 @@ class TCapabilityFreeCopy {
 TEST(IdleDesktop, KdePlasmasCompositorStartsTheSaverOnIdle) {
   SKIP_OR_FAIL_UNLESS_AVAILABLE("kwin_wayland");
   TCapabilityFreeCopy kwin(FindProgram("kwin_wayland"));
+  TReadableCopies programs;
   TDesktopSession session({kwin.Path(), "--virtual", "--no-lockscreen", "--socket", "wayland-kde", "--width", "1024",
                            "--height", "768"},
-                          {"--verbose", "--idle-seconds", "2", "--command", std::string(TOLVAN_SAVER) + " /s"}, {},
+                          {"--verbose", "--idle-seconds", "2", "--command", programs.Of(TOLVAN_SAVER) + " /s"}, {},
                           {"WAYLAND_SOCKET_NAME=wayland-kde", "QT_QPA_PLATFORM=wayland"});
   TChild& output = session.Output();
   ASSERT_TRUE(output.WaitForLine("tolvan-idle: watching idleness through ext-idle-notify-v1", 60s))

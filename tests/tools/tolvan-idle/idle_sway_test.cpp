@@ -6,6 +6,7 @@
 
 #include "tests/platform/backends/wayland/display/SwaySession.h"
 #include "tests/tools/tolvan-idle/IdleSession.h"
+#include "tests/tools/tolvan-idle/ReadableCopies.h"
 
 using namespace std::chrono_literals;
 
@@ -15,7 +16,8 @@ TEST(IdleSway, TheCompositorsIdleTimeStartsTheSaverAndInputEndsThePeriod) {
   TSwaySession sway;
   ASSERT_TRUE(sway.Started()) << sway.Log();
   // The watcher and its saver run as nobody, as the compositor does; there is no session bus.
-  auto watcher = sway.Start({TOLVAN_IDLE, "--verbose", "--idle-seconds", "2", "--command", "sleep 30"});
+  TReadableCopies programs;
+  auto watcher = sway.Start({programs.Of(TOLVAN_IDLE), "--verbose", "--idle-seconds", "2", "--command", "sleep 30"});
   ASSERT_TRUE(watcher->WaitForLine("tolvan-idle: watching idleness through org_kde_kwin_idle", 20s))
       << watcher->Report();
   auto started = watcher->WaitForLine(kStarted, 20s);
@@ -35,9 +37,10 @@ TEST(IdleSway, AWindowWithAnIdleInhibitorKeepsTheSaverAway) {
   if (!why.empty()) GTEST_SKIP() << why;
   TSwaySession sway;
   ASSERT_TRUE(sway.Started()) << sway.Log();
-  auto player = sway.Start({TOLVAN_IDLE_CLIENT, "wayland-inhibit"});
+  TReadableCopies programs;
+  auto player = sway.Start({programs.Of(TOLVAN_IDLE_CLIENT), "wayland-inhibit"});
   ASSERT_TRUE(player->WaitForLine("ready", 20s)) << player->Report();
-  auto watcher = sway.Start({TOLVAN_IDLE, "--verbose", "--idle-seconds", "2", "--command", "sleep 30"});
+  auto watcher = sway.Start({programs.Of(TOLVAN_IDLE), "--verbose", "--idle-seconds", "2", "--command", "sleep 30"});
   ASSERT_TRUE(watcher->WaitForLine("tolvan-idle: watching", 20s)) << watcher->Report();
   EXPECT_FALSE(watcher->WaitForLine(kStarted, 6s)) << watcher->Report();
   player->Signal(SIGTERM);
