@@ -1,23 +1,13 @@
 #include "app/MarbleTiles.h"
 
+#include "platform/core/IntegerHash.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/RasterOps.h"
 
 namespace {
 
-// A well-mixed 32-bit hash: neighbouring grid points must get unrelated colours, or the
-// tiles would fall into rows and columns of their own.
-uint32_t Mix(uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352dU;
-  x ^= x >> 15;
-  x *= 0x846ca68bU;
-  x ^= x >> 16;
-  return x;
-}
-
 int32_t CornerColour(int32_t Column, int32_t Row, uint32_t Seed) {
-  return int32_t(Mix(uint32_t(Column) ^ Mix(uint32_t(Row) ^ Mix(Seed + 0x9e3779b9U))) & 1U);
+  return int32_t(HashInts(uint32_t(Column), uint32_t(Row), Seed) & 1U);
 }
 
 }  // namespace

@@ -15,18 +15,10 @@ install(FILES ${built}/man/tolvan-idle.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/
 # another prefix's bin. Its folder follows the prefix as the rule lines' does: /etc/xdg for /usr.
 install(CODE "set(TOLVAN_IDLE_DESKTOP_IN \"${CMAKE_CURRENT_SOURCE_DIR}/tolvan-idle.desktop.in\")
 set(TOLVAN_SYSCONFDIR \"${CMAKE_INSTALL_SYSCONFDIR}\")
-set(TOLVAN_BINDIR \"${CMAKE_INSTALL_BINDIR}\")")
+set(TOLVAN_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+set(TOLVAN_SYSCONF_SCRIPT \"${CMAKE_CURRENT_SOURCE_DIR}/SysconfDir.cmake\")")
 install(CODE [[
-  if(IS_ABSOLUTE "${TOLVAN_SYSCONFDIR}")
-    set(sysconf "${TOLVAN_SYSCONFDIR}")
-  else()
-    string(REGEX REPLACE "(.)/+$" "\\1" base "${CMAKE_INSTALL_PREFIX}")
-    cmake_path(GET base FILENAME last)
-    if(last STREQUAL "usr")
-      cmake_path(GET base PARENT_PATH base)
-    endif()
-    cmake_path(APPEND base "${TOLVAN_SYSCONFDIR}" OUTPUT_VARIABLE sysconf)
-  endif()
+  include("${TOLVAN_SYSCONF_SCRIPT}")
   cmake_path(APPEND CMAKE_INSTALL_PREFIX "${TOLVAN_BINDIR}" "tolvan-idle" OUTPUT_VARIABLE TOLVAN_IDLE_PROGRAM)
   configure_file("${TOLVAN_IDLE_DESKTOP_IN}" "${CMAKE_CURRENT_BINARY_DIR}/autostart/tolvan-idle.desktop" @ONLY)
   file(INSTALL "${CMAKE_CURRENT_BINARY_DIR}/autostart/tolvan-idle.desktop" DESTINATION "${sysconf}/xdg/autostart"

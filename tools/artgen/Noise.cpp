@@ -4,19 +4,6 @@
 
 #include "tools/artgen/Vec.h"
 
-uint32_t HashInt(uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352dU;
-  x ^= x >> 15;
-  x *= 0x846ca68bU;
-  x ^= x >> 16;
-  return x;
-}
-
-uint32_t HashInts(uint32_t a, uint32_t b, uint32_t seed) {
-  return HashInt(a ^ HashInt(b ^ HashInt(seed + 0x9e3779b9U)));
-}
-
 double HashUnit(uint32_t a, uint32_t b, uint32_t seed) {
   return (HashInts(a, b, seed) >> 8) * (1.0 / 16777216.0);
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-uint32_t HashInt(uint32_t value);
-uint32_t HashInts(uint32_t a, uint32_t b, uint32_t seed);
+#include "platform/core/IntegerHash.h"
+
 // A value in [0, 1) for a lattice point.
 double HashUnit(uint32_t a, uint32_t b, uint32_t seed);
 
