@@ -4,6 +4,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/RasterOps.h"
+#include "platform/graphics/TransparentDraw.h"
 
 void MakeMask(TBitmap& Source, TBitmap& Mask, TColor Color) {
   // Emptied first, so that no old pixel survives the change of size and format.
@@ -24,22 +25,10 @@ void InvertBitmap(TBitmap& Bitmap) {
   painter.Draw(0, 0, Bitmap);
 }
 
-void FillLetterBackground(TBitmap& Dest, const TBitmap& Background, TBitmap& Mask, int32_t X, int32_t Y) {
-  const int32_t width = Mask.Width();
-  const int32_t height = Mask.Height();
-  BitBlt(Dest.Canvas(), 0, 0, width, height, &Mask.Canvas(), 0, 0, SRCAND);
-  // Only the part of the background under Dest is copied out: a copy of the whole picture
-  // cost a screen's worth of fresh memory at every rule line. The copy keeps the picture's
-  // format and colour table, so the mask meets the same pixels as on the picture itself.
-  TRect part;
-  if (!IntersectRect(part, Bounds(X, Y, Dest.Width(), Dest.Height()), Background.BoundsRect())) return;
-  TBitmap temp;
-  temp.SetPixelFormat(Background.PixelFormat());
-  temp.SetColorTable(Background.ColorTable());
-  temp.SetSizeForOverwrite(part.Width(), part.Height());
-  temp.Canvas().Draw(-part.Left, -part.Top, Background);  // clipped to the part
-  InvertBitmap(Mask);
-  BitBlt(temp.Canvas(), X - part.Left, Y - part.Top, width, height, &Mask.Canvas(), 0, 0, SRCAND);
-  InvertBitmap(Mask);
-  BitBlt(Dest.Canvas(), part.Left - X, part.Top - Y, part.Width(), part.Height(), &temp.Canvas(), 0, 0, SRCPAINT);
+void FillLetterBackground(TBitmap& Dest, TBitmap& Background, TBitmap& Mask, int32_t X, int32_t Y) {
+  // The background under the letters, cut out along their mask; where the letters reach past
+  // the picture they stay black. Mask and picture are read where they are, never copied whole.
+  TTransparentDraw draw;
+  draw.Draw(Dest.Canvas(), 0, 0, Mask.Width(), Mask.Height(), Background,
+            Bounds(X, Y, Mask.Width(), Mask.Height()), Mask, 0, 0, TMaskClear::KeepCanvas);
 }

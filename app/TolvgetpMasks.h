@@ -17,4 +17,4 @@ void InvertBitmap(TBitmap& Bitmap);
 
 // Dest (white, Mask's size) gets, where Mask is black, the Background pixel at that place
 // offset by X, Y, and stays white elsewhere. Mask is left as it was.
-void FillLetterBackground(TBitmap& Dest, const TBitmap& Background, TBitmap& Mask, int32_t X, int32_t Y);
+void FillLetterBackground(TBitmap& Dest, TBitmap& Background, TBitmap& Mask, int32_t X, int32_t Y);

@@ -30,8 +30,8 @@ void DrawEveryWay(TFrameList& list, TCanvas& canvas) {
   }
 }
 
-// Records whose frames would make the shared temporary bitmap larger than this are skipped:
-// filling tens of megabytes each run starves the search, and the refusal of such records is
+// Records whose frames would be larger than this are skipped: drawing frames of tens of
+// megabytes each run starves the search, and the refusal of such records is
 // a unit test's matter.
 bool ClaimsHugeFrames(const uint8_t* data, size_t size) {
   if (size < 2) return false;
@@ -68,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (list.Count() > 0) list.DeleteFrame(0);
     if (list.ImageStrip().Width() != list.MaskStrip().Width()) std::abort();
   }
-  if (FrameInstanceCount() != 0 || TempBitmap() != nullptr) std::abort();
+  if (FrameInstanceCount() != 0) std::abort();
   return 0;
 }

@@ -7,8 +7,8 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/RasterOps.h"
+#include "platform/graphics/TransparentDraw.h"
 #include "toolkit/Sprframe.h"
-#include "toolkit/SprframeRuns.h"
 
 namespace {
 
@@ -44,17 +44,6 @@ TSpan MapSpan(int32_t origin, int32_t drawn, int32_t size, int32_t from, int32_t
     b = far - b;
   }
   return {int32_t(a), int32_t(b - a)};
-}
-
-void Blit(TCanvas& dest, const TSpan& x, const TSpan& y, const TCanvas& source, const TRect& src,
-          TRasterOp rop) {
-  dest.SetCopyMode(rop);
-  if (x.Length == src.Width() && y.Length == src.Height()) {
-    BitBlt(dest, x.Start, y.Start, x.Length, y.Length, &source, src.Left, src.Top, rop);
-  } else {
-    StretchBlt(dest, x.Start, y.Start, x.Length, y.Length, &source, src.Left, src.Top, src.Width(),
-               src.Height(), rop);
-  }
 }
 
 bool Touches(const TSpan& x, const TSpan& y, const TRect& clip) {
@@ -93,31 +82,20 @@ void TFrame::DrawEx(TCanvas& Canvas, int32_t X, int32_t Y, bool MirrorX, bool Mi
   const TSpan y = MapSpan(Y, h, frame.Height(), src.Top - frame.Top, src.Bottom - frame.Top, MirrorY);
   if (x.Length == 0 || y.Length == 0 || !Touches(x, y, Canvas.EffectiveClip())) return;
 
-  const bool naturalSize = !MirrorX && !MirrorY && x.Length == src.Width() && y.Length == src.Height();
-  if (Transparent && naturalSize && TFrameRuns::Handles(image, mask, Canvas.Bitmap()) &&
-      DrawRuns(Canvas, x.Start, y.Start, src)) {
+  if (!Transparent) {
+    Canvas.SetCopyMode(SRCCOPY);
+    StretchBlt(Canvas, x.Start, y.Start, x.Length, y.Length, &image.Canvas(), src.Left, src.Top, src.Width(),
+               src.Height(), SRCCOPY);
     return;
   }
-  if (Transparent) {
-    // The mask must expand white to white and black to black whatever the caller set.
-    const TColor bk = Canvas.BkColor(), text = Canvas.TextColor();
-    Canvas.SetBkColor(clWhite);
-    Canvas.SetTextColor(clBlack);
-    Blit(Canvas, x, y, mask.Canvas(), src, SRCAND);
-    Canvas.SetBkColor(bk);
-    Canvas.SetTextColor(text);
-    Blit(Canvas, x, y, image.Canvas(), src, SRCPAINT);
-  } else {
-    Blit(Canvas, x, y, image.Canvas(), src, SRCCOPY);
-  }
-}
-
-bool TFrame::DrawRuns(TCanvas& Canvas, int32_t X, int32_t Y, const TRect& Source) {
-  TFrameRuns& runs = FrameList_->Runs();
-  runs.Refresh(ImageStrip(), MaskStrip());
-  if (!runs.MatchesRasterCopies(Source.Top, Source.Bottom)) return false;
-  // The canvas ends as the two copies would leave it.
+  // The mask must expand white to white and black to black whatever the caller set; the
+  // canvas ends as the two raster copies that define the draw would leave it.
+  const TColor bk = Canvas.BkColor(), text = Canvas.TextColor();
+  Canvas.SetBkColor(clWhite);
+  Canvas.SetTextColor(clBlack);
+  FrameList_->TransparentDraw().Draw(Canvas, x.Start, y.Start, x.Length, y.Length, image, src, mask,
+                                     src.Left, src.Top, TMaskClear::OrImage);
+  Canvas.SetBkColor(bk);
+  Canvas.SetTextColor(text);
   Canvas.SetCopyMode(SRCPAINT);
-  Canvas.NotifyDamage(runs.Draw(Canvas.Bitmap(), X, Y, Canvas.EffectiveClip(), Source));
-  return true;
 }

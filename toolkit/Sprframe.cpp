@@ -10,27 +10,20 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/RasterOps.h"
-#include "toolkit/SprframeRuns.h"
+#include "platform/graphics/TransparentDraw.h"
 #include "toolkit/StripMasks.h"
 
 namespace {
 
-// The unit's shared state. The bitmap's life follows the frame count alone: a plain pointer,
-// because a static holder would be destroyed at exit before the frames of the program's
-// global objects (the application frees its forms later), which then touch a dead bitmap.
-TBitmap*& TempBitmapSlot() {
-  static TBitmap* slot = nullptr;
-  return slot;
-}
+// Frames alive, for the checks that no frame outlives its list.
 int& InstanceCount() {
   static int count = 0;
   return count;
 }
 
-// A frame record may claim any 16-bit size, and each frame read grows the temporary bitmap
-// to hold two placements of it (2 x size - 1 a side). Records are refused beyond this side,
-// judged on their own size alone, so that no order of records can grow the bitmap past
-// 4095 x 4095 pixels: a wide frame and a tall one must not add up to a huge square.
+// A frame record may claim any 16-bit size. Records are refused beyond this side, judged on
+// their own size alone: nothing real comes near it, and a stream that claims more is damaged
+// or hostile.
 constexpr int32_t kMaxFrameSideForRead = 2048;
 
 // Strip coordinates and frame sizes are stored in signed 16 bits.
@@ -56,7 +49,6 @@ void EnsureMonochrome(TBitmap& mask) {
 
 }  // namespace
 
-TBitmap* TempBitmap() { return TempBitmapSlot(); }
 int FrameInstanceCount() { return InstanceCount(); }
 
 // ---------------------------------------------------------------------------------------------
@@ -73,23 +65,19 @@ void TPersistentList::Clear() {
 // TFrame
 
 void TFrame::TInstance::Register() {
-  if (++InstanceCount() == 1) TempBitmapSlot() = new TBitmap();
+  ++InstanceCount();
   Registered_ = true;
 }
 
 TFrame::TInstance::~TInstance() {
-  if (!Registered_) return;
-  if (--InstanceCount() == 0) {
-    delete TempBitmapSlot();
-    TempBitmapSlot() = nullptr;
-  }
+  if (Registered_) --InstanceCount();
 }
 
 TFrame::TFrame(TFrameList* List) {
   // Refused before anything is counted or placed, so a failed construction leaves no trace.
   if (List == nullptr) throw EFrame("Creation of frame failed. Framelist cannot be nil");
   InitFrame({}, List, nullptr);
-  Register();
+  Instance_.Register();
 }
 
 TFrame::TFrame(std::string_view Name, TFrameList* List, const TBitmap* Bitmap,
@@ -97,7 +85,7 @@ TFrame::TFrame(std::string_view Name, TFrameList* List, const TBitmap* Bitmap,
   if (List == nullptr) throw EFrame("Creation of frame failed. Framelist cannot be nil");
   InitFrame(Name, List, Bitmap);
   if (Bitmap != nullptr) List->PlaceInStrip(*Bitmap, StripX_, StripY_);
-  Register();
+  Instance_.Register();
   BuildMask(TransparentColor, true);
 }
 
@@ -116,23 +104,6 @@ void TFrame::InitFrame(std::string_view Name, TFrameList* List, const TBitmap* B
   FrameHeight_ = Bitmap != nullptr ? int16_t(Bitmap->Height()) : int16_t(0);
   StripX_ = -1;
   StripY_ = -1;
-}
-
-void TFrame::Register() {
-  Instance_.Register();
-  ResizeTempBitmap();
-}
-
-void TFrame::ResizeTempBitmap() {
-  TBitmap* temp = TempBitmap();
-  if (temp == nullptr) {
-    throw EFrame("TFrame.ResizeTempBitmap: Temporary bitmap does not exist anymore!");
-  }
-  const int32_t width = std::max(temp->Width(), 2 * FrameWidth() - 1);
-  const int32_t height = std::max(temp->Height(), 2 * FrameHeight() - 1);
-  // Scratch pixels, so neither kept nor filled: the saver's banner alone makes this a
-  // bitmap of megabytes that its sprite box never composes in.
-  if (width != temp->Width() || height != temp->Height()) temp->SetSizeForOverwrite(width, height);
 }
 
 void TFrame::Assign(const TPersistent* Source) {
@@ -181,7 +152,6 @@ void TFrame::ReadData(TStream& Stream) {
                  std::to_string(kMaxFrameSideForRead) + " pixels a side");
   }
   FrameList_->SetHasStripData(true);
-  ResizeTempBitmap();
 }
 
 void TFrame::WriteData(TStream& Stream) const {
@@ -205,9 +175,9 @@ TFrameList::TFrameList(TColor TransparentColor)
 
 TFrameList::~TFrameList() { TFrameList::Clear(); }
 
-TFrameRuns& TFrameList::Runs() {
-  if (!Runs_) Runs_ = std::make_unique<TFrameRuns>();
-  return *Runs_;
+TTransparentDraw& TFrameList::TransparentDraw() {
+  if (!TransparentDraw_) TransparentDraw_ = std::make_unique<TTransparentDraw>();
+  return *TransparentDraw_;
 }
 
 void TFrameList::DefineProperties(TFiler& Filer) {

@@ -18,7 +18,7 @@
 
 class TCanvas;
 class TFrameList;
-class TFrameRuns;
+class TTransparentDraw;
 class TStream;
 
 class EFrame : public Exception {
@@ -103,9 +103,6 @@ class TFrame : public TBitmap {
   TIOBitmap& MaskStrip() const;
   TCanvas& ImageCanvas() const;
 
-  // Grows the shared temporary bitmap to hold two overlapping placements of this frame.
-  void ResizeTempBitmap();
-
   // Rebuilds this frame's part of both strips for transparent colour Color. Fresh means the
   // pixels were just placed and hold their own colours; otherwise the transparent pixels are
   // black and get the list's current colour back first.
@@ -134,7 +131,7 @@ class TFrame : public TBitmap {
   }
 
  private:
-  // Counts live frames; the first one creates the temporary bitmap and the last frees it.
+  // Counts the frame as live from its construction to its destruction.
   class TInstance {
    public:
     TInstance() = default;
@@ -148,11 +145,6 @@ class TFrame : public TBitmap {
   };
 
   void InitFrame(std::string_view Name, TFrameList* List, const TBitmap* Bitmap);
-  void Register();
-  // The transparent draw at natural size as one masked copy of the list's runs; Source is the
-  // part of the frame inside both strips, drawn with its top-left at (X, Y). False, drawing
-  // nothing, where the strips hold what only the two raster copies draw exactly.
-  bool DrawRuns(TCanvas& Canvas, int32_t X, int32_t Y, const TRect& Source);
 
   TName Name_;
   TFrameList* FrameList_ = nullptr;
@@ -213,9 +205,9 @@ class TFrameList : public TPersistentList {
 
   bool Contains(const TFrame* Frame) const;
 
-  // What the transparent draws keep about the strips (their run list, the image strip in the
-  // device format), brought up to date by each draw; made at the first draw that uses it.
-  TFrameRuns& Runs();
+  // The transparent draw of the strips, which keeps what it needs between draws (the mask
+  // strip's runs, the image strip in the device format); made at the first draw.
+  TTransparentDraw& TransparentDraw();
 
  private:
   void AddItem(std::unique_ptr<TFrame> Frame);
@@ -225,15 +217,8 @@ class TFrameList : public TPersistentList {
   std::unique_ptr<TIOBitmap> MaskStrip_;
   bool Clearing_ = false;
   bool HasStripData_ = false;
-  std::unique_ptr<TFrameRuns> Runs_;
+  std::unique_ptr<TTransparentDraw> TransparentDraw_;
 };
 
-// A composing surface for code built on the toolkit. It exists exactly while at least one
-// frame exists, and it is never smaller than (2w - 1) x (2h - 1) for any frame that was
-// constructed or read. nullptr while there is no frame. Its pixels are scratch: whoever
-// composes in it writes an area before reading it, so growing it keeps nothing and fills
-// nothing. The toolkit's own drawing does not use it: a sprite box composes on its form and
-// a sprite without a box in a scratch bitmap of its own.
-TBitmap* TempBitmap();
 // The number of live frames.
 int FrameInstanceCount();

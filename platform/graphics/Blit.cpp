@@ -9,6 +9,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/ConverterCache.h"
 #include "platform/graphics/DeviceColor.h"
 #include "platform/graphics/RowConvert.h"
 #include "platform/graphics/RowKernels.h"
@@ -230,10 +231,13 @@ void BlitBitmap(TCanvas& Dest, int64_t X, int64_t Y, int64_t Width, int64_t Heig
     before->Assign(Source);
     Source = &*before;
   }
-  Converter c;
-  if (Source != nullptr) {
-    c = MakeConverter(*Source, dst, SourceBk, Dest.BkColor(), Dest.TextColor());
-  }
+  // Copies from one palette picture come in runs (a sprite's frames, a picture shown again
+  // and again): its converter is kept for the next copy rather than made at each.
+  thread_local TConverterCache converters;
+  static const Converter kNoSource;
+  const Converter& c = Source != nullptr
+                           ? converters.Get(*Source, dst, SourceBk, Dest.BkColor(), Dest.TextColor())
+                           : kNoSource;
   if (Source == nullptr || !TryFastPath(dst, *Source, p, c, Rop)) {
     RunRows(dst, Source, p, c, ChooseCombiner(Rop, dst.PixelFormat()));
   }

@@ -64,28 +64,133 @@ inline void ExpandTriples(uint32_t* __restrict out, const uint8_t* __restrict in
   }
 }
 
-// Every opaque run of the mask inside the copied part: CopyRun(out, imageRow, column, n)
-// copies n pixels from source column `column` of imageRow to out. Destination column =
-// source column + dx, destination row = source row + dy.
-template <class T, class CopyRun>
-void ForEachRun(TBitmap& dest, const TRect& area, int32_t dx, int32_t dy, const TBitmap& image,
-                const TMaskRuns& runs, CopyRun copyRun) {
-  const int32_t first = area.Left - dx, last = area.Right - dx;
-  // Rows are reached from the first by the stride; the caller reports the whole area changed.
-  uint8_t* out = dest.WritableScanLine(area.Top);
-  const size_t outStride = size_t(dest.Stride()), inStride = size_t(image.Stride());
-  const uint8_t* in = image.ScanLine(area.Top - dy);
-  for (int32_t y = area.Top; y < area.Bottom; ++y, out += outStride, in += inStride) {
-    T* row = reinterpret_cast<T*>(out);
-    const TMaskRuns::TRun* run = runs.RowBegin(y - dy);
-    const TMaskRuns::TRun* end = runs.RowEnd(y - dy);
-    // Rows hold the runs of the whole mask: those left of the copied part are passed over.
-    while (run != end && run->Right <= first) ++run;
-    for (; run != end && run->Left < last; ++run) {
-      const int32_t from = std::max(run->Left, first), to = std::min(run->Right, last);
-      copyRun(row + (from + dx), in, from, size_t(to - from));
+// Reversed copies, for a part drawn mirrored: out[i] takes the pixel n - 1 - i of in.
+template <class T, class Pixel>
+inline void Reversed(T* __restrict out, size_t n, Pixel pixel) {
+  for (size_t i = 0; i < n; ++i) out[i] = pixel(n - 1 - i);
+}
+
+// Where the copied part lies: destination (X, Y) shows image pixel (Source.Left,
+// Source.Top) unmirrored; mirrored along an axis, the part keeps its place and its pixels go in
+// reverse order. Mask coordinates are image coordinates plus (MaskDX, MaskDY).
+struct TMapping {
+  int32_t X, Y;
+  TRect Source;
+  int32_t MaskDX, MaskDY;
+  bool MirrorX, MirrorY;
+
+  int32_t SourceRow(int32_t y) const {
+    return MirrorY ? Source.Bottom - 1 - (y - Y) : y - Y + Source.Top;
+  }
+  // The image columns [first, last) shown in destination columns [left, right).
+  void SourceColumns(int32_t left, int32_t right, int32_t& first, int32_t& last) const {
+    if (MirrorX) {
+      first = Source.Right - (right - X);
+      last = Source.Right - (left - X);
+    } else {
+      first = left - X + Source.Left;
+      last = right - X + Source.Left;
     }
   }
+  // The destination column of the leftmost pixel of image columns [from, to).
+  int32_t DestColumn(int32_t from, int32_t to) const {
+    return MirrorX ? X + (Source.Right - to) : X + (from - Source.Left);
+  }
+};
+
+// Every opaque run of the mask inside the copied part: Kernel::Forward(out, imageRow, column,
+// n) copies n pixels from image column `column` of imageRow to out, Kernel::Backward the same
+// pixels in reverse order.
+template <class T, bool MirrorX, class Kernel>
+void ForEachRun(TBitmap& dest, const TRect& area, const TMapping& m, const TBitmap& image,
+                const TMaskRuns& runs, const Kernel& kernel) {
+  int32_t first = 0, last = 0;
+  m.SourceColumns(area.Left, area.Right, first, last);
+  const int32_t maskFirst = first + m.MaskDX, maskLast = last + m.MaskDX;
+  // Rows are reached from the first by the stride; the caller reports the whole area changed.
+  uint8_t* out = dest.WritableScanLine(area.Top);
+  const size_t outStride = size_t(dest.Stride());
+  for (int32_t y = area.Top; y < area.Bottom; ++y, out += outStride) {
+    T* row = reinterpret_cast<T*>(out);
+    const int32_t sourceRow = m.SourceRow(y);
+    const uint8_t* in = image.ScanLine(sourceRow);
+    const TMaskRuns::TRun* run = runs.RowBegin(sourceRow + m.MaskDY);
+    const TMaskRuns::TRun* end = runs.RowEnd(sourceRow + m.MaskDY);
+    // Rows hold the runs of the whole mask: those left of the copied part are passed over.
+    while (run != end && run->Right <= maskFirst) ++run;
+    for (; run != end && run->Left < maskLast; ++run) {
+      const int32_t from = std::max(run->Left, maskFirst) - m.MaskDX;
+      const int32_t to = std::min(run->Right, maskLast) - m.MaskDX;
+      if constexpr (MirrorX) {
+        kernel.Backward(row + m.DestColumn(from, to), in, from, size_t(to - from));
+      } else {
+        kernel.Forward(row + m.DestColumn(from, to), in, from, size_t(to - from));
+      }
+    }
+  }
+}
+
+template <class T, class Kernel>
+void CopyRuns(TBitmap& dest, const TRect& area, const TMapping& m, const TBitmap& image,
+              const TMaskRuns& runs, const Kernel& kernel) {
+  if (m.MirrorX) {
+    ForEachRun<T, true>(dest, area, m, image, runs, kernel);
+  } else {
+    ForEachRun<T, false>(dest, area, m, image, runs, kernel);
+  }
+}
+
+struct TWordKernel {
+  void Forward(uint32_t* out, const uint8_t* in, int32_t from, size_t n) const {
+    CopyWords(out, reinterpret_cast<const uint32_t*>(in) + from, n);
+  }
+  void Backward(uint32_t* out, const uint8_t* in, int32_t from, size_t n) const {
+    const uint32_t* p = reinterpret_cast<const uint32_t*>(in) + from;
+    Reversed(out, n, [p](size_t i) { return p[i]; });
+  }
+};
+
+struct TTripleKernel {
+  void Forward(uint32_t* out, const uint8_t* in, int32_t from, size_t n) const {
+    ExpandTriples(out, in + 3 * size_t(from), n);
+  }
+  void Backward(uint32_t* out, const uint8_t* in, int32_t from, size_t n) const {
+    const uint8_t* p = in + 3 * size_t(from);
+    Reversed(out, n, [p](size_t i) {
+      const uint8_t* t = p + 3 * i;
+      return uint32_t(t[2]) << 16 | uint32_t(t[1]) << 8 | t[0];
+    });
+  }
+};
+
+template <class T>
+struct TLookUpKernel {
+  const T* Table;
+  void Forward(T* out, const uint8_t* in, int32_t from, size_t n) const { LookUp(out, in + from, n, Table); }
+  void Backward(T* out, const uint8_t* in, int32_t from, size_t n) const {
+    const uint8_t* p = in + from;
+    const T* table = Table;
+    Reversed(out, n, [p, table](size_t i) { return table[p[i]]; });
+  }
+};
+
+struct TByteKernel {
+  void Forward(uint8_t* out, const uint8_t* in, int32_t from, size_t n) const { std::memcpy(out, in + from, n); }
+  void Backward(uint8_t* out, const uint8_t* in, int32_t from, size_t n) const {
+    const uint8_t* p = in + from;
+    Reversed(out, n, [p](size_t i) { return p[i]; });
+  }
+};
+
+TRect PlacedArea(const TMaskedPlace& place, const TRect& clip, const TRect& source) {
+  TRect area;
+  if (!IntersectRect(area, Bounds(place.X, place.Y, source.Width(), source.Height()), clip)) return {};
+  return area;
+}
+
+TMapping MappingOf(const TMaskedPlace& place, const TRect& source) {
+  return {place.X, place.Y, source, place.MaskX - source.Left, place.MaskY - source.Top, place.MirrorX,
+          place.MirrorY};
 }
 
 }  // namespace
@@ -184,41 +289,55 @@ bool MaskedCopyHandles(const TBitmap& Dest, const TBitmap& Image) {
 
 TRect MaskedCopy(TBitmap& Dest, int32_t X, int32_t Y, const TRect& Clip, const TBitmap& Image,
                  const TRect& Source, const TMaskRuns& Runs) {
-  TRect area;
-  if (!IntersectRect(area, Bounds(X, Y, Source.Width(), Source.Height()), Clip)) return {};
-  const int32_t dx = X - Source.Left, dy = Y - Source.Top;
+  if (Image.PixelFormat() != pf8bit) {
+    return MaskedCopy(Dest, {X, Y, Source.Left, Source.Top, false, false}, Clip, Image, Source, Runs, nullptr);
+  }
+  // A palette image: the tables of the plain copy, so each index becomes what a copy makes of
+  // it (its colour, or the nearest entry of Dest's table; the same index when the tables agree).
+  const Converter c = MakeConverter(Image, Dest, clWhite, clWhite, clBlack);
+  return MaskedCopy(Dest, {X, Y, Source.Left, Source.Top, false, false}, Clip, Image, Source, Runs, &c);
+}
+
+TRect MaskedCopy(TBitmap& Dest, const TMaskedPlace& Place, const TRect& Clip, const TBitmap& Image,
+                 const TRect& Source, const TMaskRuns& Runs, const Converter* Palette) {
+  const TRect area = PlacedArea(Place, Clip, Source);
+  if (area.IsEmpty()) return {};
+  const TMapping m = MappingOf(Place, Source);
   const TPixelFormat format = Image.PixelFormat();
   if (Dest.PixelFormat() == pf32bit && format == pf32bit) {
-    ForEachRun<uint32_t>(Dest, area, dx, dy, Image, Runs,
-                         [](uint32_t* out, const uint8_t* in, int32_t from, size_t n) {
-                           CopyWords(out, reinterpret_cast<const uint32_t*>(in) + from, n);
-                         });
+    CopyRuns<uint32_t>(Dest, area, m, Image, Runs, TWordKernel{});
   } else if (Dest.PixelFormat() == pf32bit && format == pf24bit) {
-    ForEachRun<uint32_t>(Dest, area, dx, dy, Image, Runs,
-                         [](uint32_t* out, const uint8_t* in, int32_t from, size_t n) {
-                           ExpandTriples(out, in + 3 * size_t(from), n);
-                         });
+    CopyRuns<uint32_t>(Dest, area, m, Image, Runs, TTripleKernel{});
+  } else if (Palette->Kind == Conversion::WordLookup) {
+    CopyRuns<uint32_t>(Dest, area, m, Image, Runs, TLookUpKernel<uint32_t>{Palette->Words});
+  } else if (Palette->Kind == Conversion::ByteLookup) {
+    CopyRuns<uint8_t>(Dest, area, m, Image, Runs, TLookUpKernel<uint8_t>{Palette->Bytes});
   } else {
-    // A palette image: the tables of the plain copy, so each index becomes what a copy
-    // makes of it (its colour, or the nearest entry of Dest's table; the same index when the
-    // tables agree).
-    const Converter c = MakeConverter(Image, Dest, clWhite, clWhite, clBlack);
-    if (c.Kind == Conversion::WordLookup) {
-      ForEachRun<uint32_t>(Dest, area, dx, dy, Image, Runs,
-                           [&c](uint32_t* out, const uint8_t* in, int32_t from, size_t n) {
-                             LookUp(out, in + from, n, c.Words);
-                           });
-    } else if (c.Kind == Conversion::ByteLookup) {
-      ForEachRun<uint8_t>(Dest, area, dx, dy, Image, Runs,
-                          [&c](uint8_t* out, const uint8_t* in, int32_t from, size_t n) {
-                            LookUp(out, in + from, n, c.Bytes);
-                          });
-    } else {
-      ForEachRun<uint8_t>(Dest, area, dx, dy, Image, Runs,
-                          [](uint8_t* out, const uint8_t* in, int32_t from, size_t n) {
-                            std::memcpy(out, in + from, n);
-                          });
-    }
+    CopyRuns<uint8_t>(Dest, area, m, Image, Runs, TByteKernel{});
   }
   return area;
+}
+
+TRect OrRows(TBitmap& Dest, const TMaskedPlace& Place, const TRect& Clip, const TBitmap& Image,
+             const TRect& Source, const uint8_t* Rows) {
+  const TRect area = PlacedArea(Place, Clip, Source);
+  if (area.IsEmpty()) return {};
+  const TMapping m = MappingOf(Place, Source);
+  int32_t first = 0, last = 0;
+  m.SourceColumns(area.Left, area.Right, first, last);
+  const size_t width = size_t(area.Width());
+  bool any = false;
+  for (int32_t y = area.Top; y < area.Bottom; ++y) {
+    const int32_t sourceRow = m.SourceRow(y);
+    if (!Rows[sourceRow]) continue;
+    any = true;
+    auto* out = reinterpret_cast<uint32_t*>(Dest.WritableScanLine(y)) + area.Left;
+    const auto* in = reinterpret_cast<const uint32_t*>(Image.ScanLine(sourceRow)) + first;
+    if (m.MirrorX) {
+      for (size_t i = 0; i < width; ++i) out[i] |= in[width - 1 - i];
+    } else {
+      for (size_t i = 0; i < width; ++i) out[i] |= in[i];
+    }
+  }
+  return any ? area : TRect{};
 }

@@ -9,6 +9,7 @@
 
 #include "platform/core/Types.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/RowConvert.h"
 #include "platform/graphics/StaleRows.h"
 
 class TMaskRuns {
@@ -68,3 +69,24 @@ bool MaskedCopyHandles(const TBitmap& Dest, const TBitmap& Image);
 // covered, for the caller's change notice; Dest itself is not told.
 TRect MaskedCopy(TBitmap& Dest, int32_t X, int32_t Y, const TRect& Clip, const TBitmap& Image,
                  const TRect& Source, const TMaskRuns& Runs);
+
+// Where the general masked copy puts the part: its top-left at (X, Y) of Dest, the part's
+// top-left at (MaskX, MaskY) of the mask, and the part mirrored along the axes asked for
+// (the part keeps its place; its pixels go in reverse order, as a mirrored stretch gives them).
+struct TMaskedPlace {
+  int32_t X, Y;
+  int32_t MaskX, MaskY;
+  bool MirrorX, MirrorY;
+};
+
+// The same copy for an image and a mask in coordinates of their own, mirrored or not. Source
+// lies inside Image, and its place in the mask inside the mask Runs were made from. A pf8bit
+// Image needs Palette, the converter of a plain copy of Image onto Dest (whoever draws the
+// image often keeps it); other images ignore it.
+TRect MaskedCopy(TBitmap& Dest, const TMaskedPlace& Place, const TRect& Clip, const TBitmap& Image,
+                 const TRect& Source, const TMaskRuns& Runs, const Converter* Palette);
+
+// ORs onto pf32bit Dest, placed as above, the whole of every row of the part Source of pf32bit
+// Image whose flag in Rows (indexed by Image row) is set. Returns the part of Dest written.
+TRect OrRows(TBitmap& Dest, const TMaskedPlace& Place, const TRect& Clip, const TBitmap& Image,
+             const TRect& Source, const uint8_t* Rows);

@@ -265,36 +265,26 @@ TEST(Frame, ConstructorsRefuseAMissingListWithoutCounting) {
   }
 }
 
-TEST(TempBitmap, FollowsTheFramesAndHoldsTwoPlacements) {
+TEST(Frame, InstanceCountFollowsTheFrames) {
   ASSERT_EQ(FrameInstanceCount(), 0) << "another test leaked a frame";
-  EXPECT_EQ(TempBitmap(), nullptr);
   {
     TFrameList list;
     list.AddFrame("a", *Picture(Fill(5, 3, 'R')));
-    ASSERT_NE(TempBitmap(), nullptr);
     EXPECT_EQ(FrameInstanceCount(), 1);
-    EXPECT_EQ(TempBitmap()->Width(), 9);
-    EXPECT_EQ(TempBitmap()->Height(), 5);
-
     list.AddFrame("taller", *Picture(Fill(2, 7, 'G')));
-    EXPECT_EQ(TempBitmap()->Width(), 9) << "never shrinks";
-    EXPECT_EQ(TempBitmap()->Height(), 13);
-
     TBitmap nothing;
     list.AddFrame("empty", nothing);
-    EXPECT_EQ(TempBitmap()->Width(), 9);
-    EXPECT_EQ(TempBitmap()->Height(), 13);
     EXPECT_EQ(FrameInstanceCount(), 3);
+    list.DeleteFrame(0);
+    EXPECT_EQ(FrameInstanceCount(), 2);
   }
   EXPECT_EQ(FrameInstanceCount(), 0);
-  EXPECT_EQ(TempBitmap(), nullptr);
 
   TFrameList again;
   again.AddFrame("b", *Picture({"Y"}));
-  ASSERT_NE(TempBitmap(), nullptr);
-  EXPECT_EQ(TempBitmap()->Width(), 1);
+  EXPECT_EQ(FrameInstanceCount(), 1);
   again.Clear();
-  EXPECT_EQ(TempBitmap(), nullptr);
+  EXPECT_EQ(FrameInstanceCount(), 0);
 }
 
 }  // namespace

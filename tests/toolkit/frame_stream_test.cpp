@@ -104,8 +104,6 @@ TEST(FrameListStream, FramesWithoutStripLeaveBothStripsEmpty) {
   EXPECT_TRUE(list.ImageStrip().Empty());
   EXPECT_TRUE(list.MaskStrip().Empty());
   EXPECT_EQ(stream.Position(), int64_t(b.Data.size()));
-  ASSERT_NE(TempBitmap(), nullptr);
-  EXPECT_GE(TempBitmap()->Height(), 9) << "read frames grow the temporary bitmap";
 
   // Drawing and recolouring frames that have no pixels touch nothing.
   auto target = Picture(Fill(8, 8, 'g'), pf32bit);
@@ -320,9 +318,8 @@ TEST(FrameListStream, IndexedFramesWithoutBlackKeepTheirTransparentColour) {
   }
 }
 
-// Records may claim any size; each read frame grows the shared temporary bitmap to twice its
-// size, so a record is judged on its own size: the refusal must not depend on what was read
-// before, and a wide frame and a tall one must not add up to a huge square bitmap.
+// Records may claim any size; a record is judged on its own size: the refusal must not depend
+// on what was read before.
 TEST(FrameListStream, OversizedFrameRecordIsRefused) {
   struct Case {
     std::vector<std::pair<int16_t, int16_t>> sizes;
@@ -350,11 +347,6 @@ TEST(FrameListStream, OversizedFrameRecordIsRefused) {
       EXPECT_STREQ(e.what(), c.message);
     }
     EXPECT_EQ(list.Count(), c.accepted);
-    if (c.message == nullptr) {
-      ASSERT_NE(TempBitmap(), nullptr);
-      EXPECT_GE(TempBitmap()->Width(), 4095);
-      EXPECT_GE(TempBitmap()->Height(), 4095);
-    }
   }
 }
 

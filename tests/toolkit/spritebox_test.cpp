@@ -177,14 +177,16 @@ TEST_F(SpriteBoxTest, AnAreaReachingPastTheBoxChangesNothingOutsideIt) {
   }
   EXPECT_EQ(Screen({0, 0, 2, 2}), (Rows{"gg", "gg"}));
   EXPECT_EQ(Screen({77, 47, 80, 50}), (Rows{"ggg", "gRR", "gRR"}));
-  const TRect scratch = TempBitmap()->BoundsRect();
+  // An area far larger than the box is composed on the form, cut at the box: nothing of a
+  // size to match it is made.
   Box->RedrawArea({-30000, -30000, 30000, 30000}, 0);
-  EXPECT_EQ(TempBitmap()->BoundsRect(), scratch) << "composed on the form, in no scratch bitmap";
+  EXPECT_EQ(Screen({77, 47, 80, 50}), (Rows{"ggg", "gRR", "gRR"}));
 }
 
-TEST_F(SpriteBoxTest, AnAreaLargerThanTheScratchBitmapIsComposedWhole) {
+// The area is far larger than any sprite in the box, so no composing surface sized for the
+// sprites could hold it.
+TEST_F(SpriteBoxTest, AnAreaLargerThanEverySpriteIsComposedWhole) {
   Logged("S", 1, 70, 40);
-  ASSERT_LT(TempBitmap()->Width(), 80);
   Form->Canvas().Brush().SetColor(clYellow);
   Form->Canvas().FillRect(Form->ClientRect());
   Box->RedrawArea({0, 0, 80, 50}, 0);
@@ -195,14 +197,12 @@ TEST_F(SpriteBoxTest, AnAreaLargerThanTheScratchBitmapIsComposedWhole) {
 
 TEST_F(SpriteBoxTest, ASpriteLargerThanTheAreaIsDrawnOnlyWithinIt) {
   Logged("S", 1, 0, 0, Fill(40, 20, 'B'));
-  TBitmap& temp = *TempBitmap();
-  temp.Canvas().Brush().SetColor(clYellow);
-  temp.Canvas().FillRect(temp.BoundsRect());
+  Form->Canvas().Brush().SetColor(clYellow);
+  Form->Canvas().FillRect(Form->ClientRect());
   Box->RedrawArea({5, 5, 8, 7}, 0);
-  EXPECT_EQ(Screen({5, 5, 8, 7}), (Rows{"BBB", "BBB"}));
-  EXPECT_EQ(temp.PixelColor(3, 0), clYellow) << "the scratch bitmap was touched beyond the area";
-  EXPECT_EQ(temp.PixelColor(0, 2), clYellow);
-  EXPECT_FALSE(temp.Canvas().HasClip());
+  EXPECT_EQ(Screen({4, 4, 9, 8}), (Rows{"YYYYY", "YBBBY", "YBBBY", "YYYYY"}))
+      << "the form was touched beyond the area";
+  EXPECT_FALSE(Form->Canvas().HasClip());
 }
 
 TEST_F(SpriteBoxTest, WithoutAPictureTheBackgroundIsBlack) {
@@ -313,7 +313,7 @@ TEST_F(SpriteBoxTest, APictureChangedAfterAPaintShowsAtTheNextPaintAndRedraw) {
 // The box composes on its form and needs no frame for that: a change drawn into its picture
 // shows while no frame exists at all.
 TEST_F(SpriteBoxTest, WithNoFrameAliveAChangedPictureAreaShows) {
-  ASSERT_EQ(TempBitmap(), nullptr);
+  ASSERT_EQ(FrameInstanceCount(), 0);
   Form->Canvas().Brush().SetColor(clBlack);
   Form->Canvas().FillRect(Form->ClientRect());
   TCanvas& picture = Box->Picture().Bitmap().Canvas();
