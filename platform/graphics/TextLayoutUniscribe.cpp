@@ -103,6 +103,28 @@ bool IsComplex(char32_t ch) {
   return ScriptIsComplex(&unit, 1, SIC_COMPLEX) == S_OK;
 }
 
+// Whether some glyph cluster of the run holds two letters or more (a ligature) and a mark.
+template <typename TMarkLike>
+bool MarkOnLigature(const std::u32string& line, const TUtf16& text, const std::vector<WORD>& logical,
+                    TMarkLike markLike) {
+  size_t unit = 0;
+  while (unit < logical.size()) {
+    int letters = 0;
+    bool mark = false;
+    const WORD cluster = logical[unit];
+    for (; unit < logical.size() && logical[unit] == cluster; ++unit) {
+      if (unit > 0 && text.CharacterOf[unit] == text.CharacterOf[unit - 1]) continue;
+      if (markLike(line[text.CharacterOf[unit]])) {
+        mark = true;
+      } else {
+        ++letters;
+      }
+    }
+    if (mark && letters > 1) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool TLineLayout::MarkLike(char32_t character) {
@@ -184,9 +206,17 @@ int64_t TLineLayout::Shape(const TRun& run, int64_t penX, const TGlyphVisitor* v
   if (shaped) {
     advances.resize(size_t(count));
     offsets.resize(size_t(count));
-    ABC whole{};
-    shaped = SUCCEEDED(ScriptPlace(font.Dc, font.Cache, glyphs.data(), count, attributes.data(), &analysis,
-                                   advances.data(), offsets.data(), &whole));
+    if (MarkOnLigature(Text_, text, logical, MarkLike)) {
+      // Wine's Uniscribe (8.0) reads past its memory when it places a mark on a ligature
+      // (fatḥatān on lam-alef): such a run keeps each glyph's own advance, marks none, and
+      // the marks sit where their outlines put them.
+      for (int k = 0; k < count; ++k)
+        advances[size_t(k)] = attributes[size_t(k)].fZeroWidth ? 0 : run.Font->GlyphAt(glyphs[size_t(k)]).Advance;
+    } else {
+      ABC whole{};
+      shaped = SUCCEEDED(ScriptPlace(font.Dc, font.Cache, glyphs.data(), count, attributes.data(), &analysis,
+                                     advances.data(), offsets.data(), &whole));
+    }
   }
 
   int64_t pen = 0;
