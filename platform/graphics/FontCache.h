@@ -18,6 +18,7 @@ struct TGlyph {
   int32_t Width = 0;
   int32_t Rows = 0;
   std::vector<uint8_t> Bits;
+  bool Missing = false;  // the face's missing-glyph box: no installed face has the character
 };
 
 // A face as the system's text renderer loaded it, and what the renderer keeps for it at one

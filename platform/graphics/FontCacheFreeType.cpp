@@ -257,6 +257,7 @@ const TGlyph& TSizedFont::GlyphAt(uint32_t glyphIndex) {
   if (auto found = Glyphs_.find(glyphIndex); found != Glyphs_.end()) return found->second;
   Select();
   TGlyph glyph;
+  glyph.Missing = glyphIndex == 0;
   FT_Face f = Face_.Loaded->Face;
   if (FT_Load_Glyph(f, glyphIndex, kGlyphLoad | FT_LOAD_RENDER | FT_LOAD_MONOCHROME) == 0) {
     const FT_GlyphSlot slot = f->glyph;

@@ -15,9 +15,9 @@
 #include "platform/graphics/FaceMetrics.h"
 #include "platform/graphics/GraphicsObjects.h"
 #include "platform/graphics/Text.h"
-
-// Last: its macros (RGB, BLACKNESS, TextOut, ...) share names with our own declarations.
-#include <windows.h>
+// Last: it brings windows.h, whose macros (RGB, BLACKNESS, TextOut, ...) share names with our
+// own declarations.
+#include "platform/graphics/FontShapingUniscribe.h"
 
 struct TFaceEntry {
   LOGFONTW Request{};  // everything but the height
@@ -37,10 +37,17 @@ struct TSizeEntry {
   // their character ranges (first and last of each), and the others get DefaultCharacter.
   std::vector<std::pair<char32_t, char32_t>> Characters;
   wchar_t DefaultCharacter = L'?';
+  // What Uniscribe keeps for the font between calls.
+  SCRIPT_CACHE Shaping = nullptr;
+  // The face each character the font lacks was found in (null: none has it).
+  std::unordered_map<char32_t, TSizedFont*> Fallbacks;
   explicit TSizeEntry(HFONT font) : Font(font) {}
   TSizeEntry(const TSizeEntry&) = delete;
   TSizeEntry& operator=(const TSizeEntry&) = delete;
-  ~TSizeEntry() { DeleteObject(Font); }
+  ~TSizeEntry() {
+    ScriptFreeCache(&Shaping);
+    DeleteObject(Font);
+  }
 };
 
 namespace {
@@ -363,6 +370,7 @@ const TGlyph& TSizedFont::GlyphAt(uint32_t glyphIndex) {
     return Glyphs_.emplace(glyphIndex, DrawnGlyph(dc, character)).first->second;
   }
   TGlyph glyph;
+  glyph.Missing = glyphIndex == 0;
   const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
   const UINT format = GGO_BITMAP | GGO_GLYPH_INDEX;
   GLYPHMETRICS metrics{};
@@ -391,8 +399,53 @@ const TGlyph& TSizedFont::GlyphAt(uint32_t glyphIndex) {
   return Glyphs_.emplace(glyphIndex, std::move(glyph)).first->second;
 }
 
-// Text is drawn in the font's own face; other installed faces are not searched here.
-TSizedFont* TSizedFont::FallbackFor(char32_t) { return nullptr; }
+// The faces a Windows desktop has for the scripts Arial and MS Sans Serif lack, the broadest
+// first. GDI's own font linking applies to text GDI draws, not to the glyphs Uniscribe shapes,
+// and DirectWrite's system fallback is not to be had everywhere this runs (Wine's names no
+// face), so the faces are asked in turn whether they have the character.
+constexpr const char* kFallbackFaces[] = {
+    "Segoe UI",         // Latin, Greek, Cyrillic, Hebrew, Arabic, Armenian, Georgian
+    "Tahoma",           // Hebrew, Arabic, Thai on older systems
+    "Segoe UI Symbol",  // symbols, arrows, dingbats
+    "Nirmala UI",       // the scripts of India
+    "Mangal",           // Devanagari on older systems
+    "Leelawadee UI",    // Thai, Lao, Khmer
+    "Ebrima",           // African scripts
+    "Microsoft YaHei",  // Chinese
+    "Yu Gothic",        // Japanese
+    "Malgun Gothic",    // Korean
+    "SimSun",           // Chinese on older systems
+    "MS Gothic",        // Japanese on older systems
+    "Segoe UI Emoji",
+    "Segoe UI Historic",
+};
+
+TSizedFont* TSizedFont::FallbackFor(char32_t character) {
+  auto& known = Size_->Fallbacks;
+  if (auto found = known.find(character); found != known.end()) return found->second;
+  TSizedFont* chosen = nullptr;
+  const bool bold = Face_.Request.lfWeight >= FW_BOLD;
+  const bool italic = Face_.Request.lfItalic != FALSE;
+  for (const char* name : kFallbackFaces) {
+    TFaceEntry& face = Library().Face(name, bold, italic);
+    // A name the system lacks gets its plain sans face, which may be this very face; bitmap
+    // faces have no glyph numbers for Uniscribe.
+    if (&face == &Face_ || !face.Outline) continue;
+    auto& sized = face.Sizes[Em_];
+    if (!sized) sized = std::make_unique<TSizedFont>(face, Em_);
+    if (sized->Covers(character)) {
+      chosen = sized.get();
+      break;
+    }
+  }
+  known.emplace(character, chosen);
+  return chosen;
+}
+
+TUniscribeFont UniscribeOf(TSizedFont& font) {
+  font.Select();
+  return {Library().Dc(), &font.Size().Shaping, font.Face().Outline};
+}
 
 TSizedFont& FindSizedFont(const TFont& font) {
   TFaceEntry& face = Library().Face(font.Name(), font.HasStyle(fsBold), font.HasStyle(fsItalic));

@@ -5,8 +5,9 @@
 // Characters the face lacks are drawn from the installed face fontconfig ranks next that has
 // them; a line in a right-to-left script reads from the right, and scripts whose letters join
 // are shaped. The line's height and baseline stay the font's own face's.
-// On Windows GDI finds the fonts by name ("System" is the interface font, MS Sans Serif) and
-// lines are Latin text left to right in the font's own face.
+// On Windows GDI finds the fonts by name ("System" is the interface font, MS Sans Serif),
+// characters the face lacks come from the first of the faces a Windows desktop has for other
+// scripts that has them, and Uniscribe orders and shapes the line.
 
 #include <cstdint>
 #include <string>
@@ -36,3 +37,6 @@ TSize TextExtentOf(const TFont& Font, const std::string& Text);
 // the text is empty): where it can be cut without parting a letter from its accents or a
 // ligature into halves.
 std::vector<size_t> GlyphClusterStarts(const TFont& Font, const std::string& Text);
+// Whether some character of the text is drawn as the face's missing-glyph box, as no installed
+// face has it.
+bool DrawsMissingGlyphs(const TFont& Font, const std::string& Text);

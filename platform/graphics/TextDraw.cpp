@@ -77,6 +77,15 @@ std::vector<size_t> GlyphClusterStarts(const TFont& Font, const std::string& Tex
   return starts;
 }
 
+bool DrawsMissingGlyphs(const TFont& Font, const std::string& Text) {
+  const std::u32string text = DecodeUtf8(Text);
+  bool missing = false;
+  TLineLayout(FindSizedFont(Font), text).Draw([&](const TGlyph& glyph, int64_t, int32_t) {
+    missing = missing || glyph.Missing;
+  });
+  return missing;
+}
+
 TSize TCanvas::TextExtent(const std::string& Text) const { return TextExtentOf(Font_, Text); }
 
 void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {

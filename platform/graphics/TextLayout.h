@@ -2,8 +2,9 @@
 // One line of text laid out for measuring and drawing: characters the font's face lacks come
 // from an installed face that has them, mixed directions are put in order by the Unicode
 // bidirectional algorithm, and runs that need it are shaped (joined, ligated, marks placed).
-// Where no shaping engine is built (Windows, for now) the line is the font's own glyphs left to
-// right, and the runs below are not used. Internal to the graphics layer.
+// The shaping engine is the system's: HarfBuzz and FriBidi where the text renderer is FreeType,
+// Uniscribe where it is GDI. Both give the same glyph clusters, since the engraving cuts lines
+// between them. Internal to the graphics layer.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,17 +39,19 @@ class TLineLayout {
     size_t End = 0;
     uint8_t Level = 0;
     TSizedFont* Font = nullptr;
-    uint32_t Script = 0;  // the run's script as the shaper names it; 0 while not known
+    uint32_t Script = 0;  // the run's script as the shaping engine names it; 0 while not known
     bool Shaped = false;  // false: each character's own glyph and advance, as the face has them
   };
 
-  std::vector<uint8_t> Levels() const;
+  // Marks, joiners and variation selectors: they belong to the character before them.
+  static bool MarkLike(char32_t character);
   TSizedFont* FaceFor(char32_t character, TSizedFont* previous);
   bool Plain(char32_t character, const TSizedFont* face) const;
+  // Splits the line into runs, in logical order.
   void Itemise();
   void PutInVisualOrder();
   // Shapes one run; visit gets its glyphs (when given), clusters its cluster starts (when
-  // given). Gives the run's width in 1/64 pixels.
+  // given). Gives the run's width in pixels.
   int64_t Shape(const TRun& run, int64_t penX, const TGlyphVisitor* visit, std::vector<size_t>* clusters);
 
   TSizedFont& Font_;

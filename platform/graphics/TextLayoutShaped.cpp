@@ -1,9 +1,11 @@
+// Runs shaped by HarfBuzz and ordered by FriBidi's levels: the layout where the text renderer
+// is FreeType.
+
 #include "platform/graphics/TextLayout.h"
 
 #include <fribidi.h>
 #include <hb.h>
 
-#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -12,18 +14,6 @@
 namespace {
 
 hb_unicode_funcs_t* Unicode() { return hb_unicode_funcs_get_default(); }
-
-bool IsMarkLike(char32_t character) {
-  switch (hb_unicode_general_category(Unicode(), character)) {
-    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
-    default: break;
-  }
-  // Joiners and variation selectors belong to the character before them.
-  return character == 0x200C || character == 0x200D || (character >= 0xFE00 && character <= 0xFE0F) ||
-         (character >= 0xE0100 && character <= 0xE01EF);
-}
 
 bool IsRealScript(hb_script_t script) {
   return script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN;
@@ -47,22 +37,15 @@ struct TBufferFree {
 
 int64_t PixelsOf(int64_t sixtyFourths) { return (sixtyFourths + 32) >> 6; }
 
-}  // namespace
-
-TLineLayout::TLineLayout(TSizedFont& font, const std::u32string& text) : Font_(font), Text_(text) {
-  Itemise();
-  PutInVisualOrder();
-}
-
 // The resolved level of each character, the paragraph's direction taken from its first
 // strong character; empty when the whole line is left to right.
-std::vector<uint8_t> TLineLayout::Levels() const {
-  if (!NeedsBidi(Text_) || Text_.size() > size_t(INT_MAX)) return {};
-  const auto n = FriBidiStrIndex(Text_.size());
-  const auto* text = reinterpret_cast<const FriBidiChar*>(Text_.data());
-  std::vector<FriBidiCharType> types(Text_.size());
-  std::vector<FriBidiBracketType> brackets(Text_.size());
-  std::vector<FriBidiLevel> levels(Text_.size());
+std::vector<uint8_t> LevelsOf(const std::u32string& line) {
+  if (!NeedsBidi(line) || line.size() > size_t(INT_MAX)) return {};
+  const auto n = FriBidiStrIndex(line.size());
+  const auto* text = reinterpret_cast<const FriBidiChar*>(line.data());
+  std::vector<FriBidiCharType> types(line.size());
+  std::vector<FriBidiBracketType> brackets(line.size());
+  std::vector<FriBidiLevel> levels(line.size());
   fribidi_get_bidi_types(text, n, types.data());
   fribidi_get_bracket_types(text, n, types.data(), brackets.data());
   FriBidiParType direction = FRIBIDI_PAR_ON;
@@ -74,16 +57,18 @@ std::vector<uint8_t> TLineLayout::Levels() const {
   return std::vector<uint8_t>(levels.begin(), levels.end());
 }
 
-// Latin-1 and the Latin Extended letters always come from the font's face, as they always
-// have (its missing-glyph box included); a mark stays in its letter's face when that has it;
-// anything else the face lacks comes from the first face that has it.
-TSizedFont* TLineLayout::FaceFor(char32_t character, TSizedFont* previous) {
-  if (character < 0x0300) return &Font_;
-  if (previous != nullptr && previous != &Font_ && IsMarkLike(character) && previous->Covers(character))
-    return previous;
-  if (Font_.Covers(character)) return &Font_;
-  if (TSizedFont* fallback = Font_.FallbackFor(character)) return fallback;
-  return &Font_;
+}  // namespace
+
+bool TLineLayout::MarkLike(char32_t character) {
+  switch (hb_unicode_general_category(Unicode(), character)) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
+    default: break;
+  }
+  // Joiners and variation selectors, too.
+  return character == 0x200C || character == 0x200D || (character >= 0xFE00 && character <= 0xFE0F) ||
+         (character >= 0xE0100 && character <= 0xE01EF);
 }
 
 // Characters whose glyphs need no shaping: laid out one by one with the face's own advances,
@@ -108,7 +93,7 @@ bool TLineLayout::Plain(char32_t character, const TSizedFont* face) const {
 }
 
 void TLineLayout::Itemise() {
-  const std::vector<uint8_t> levels = Levels();
+  const std::vector<uint8_t> levels = LevelsOf(Text_);
   TSizedFont* previous = nullptr;
   for (size_t i = 0; i < Text_.size(); ++i) {
     const char32_t ch = Text_[i];
@@ -127,28 +112,6 @@ void TLineLayout::Itemise() {
     if (real && run->Script == 0) run->Script = uint32_t(script);
     // Right-to-left runs are shaped, which also mirrors their brackets.
     if ((level & 1) != 0 || !Plain(ch, face)) run->Shaped = true;
-  }
-}
-
-// Reverses every sequence of runs at or above each odd level, from the highest level down.
-void TLineLayout::PutInVisualOrder() {
-  uint8_t highest = 0;
-  uint8_t lowestOdd = UINT8_MAX;
-  for (const TRun& run : Runs_) {
-    highest = std::max(highest, run.Level);
-    if ((run.Level & 1) != 0) lowestOdd = std::min(lowestOdd, run.Level);
-  }
-  for (int level = highest; level >= int(lowestOdd); --level) {
-    for (size_t i = 0; i < Runs_.size();) {
-      if (Runs_[i].Level < level) {
-        ++i;
-        continue;
-      }
-      size_t end = i;
-      while (end < Runs_.size() && Runs_[end].Level >= level) ++end;
-      std::reverse(Runs_.begin() + std::ptrdiff_t(i), Runs_.begin() + std::ptrdiff_t(end));
-      i = end;
-    }
   }
 }
 
@@ -173,47 +136,5 @@ int64_t TLineLayout::Shape(const TRun& run, int64_t penX, const TGlyphVisitor* v
     if (clusters != nullptr) clusters->push_back(infos[i].cluster);
     pen += positions[i].x_advance;
   }
-  return pen;
-}
-
-int64_t TLineLayout::Draw(const TGlyphVisitor& visit) {
-  int64_t pen = 0;
-  for (const TRun& run : Runs_) {
-    if (run.Shaped) {
-      pen += PixelsOf(Shape(run, pen, &visit, nullptr));
-      continue;
-    }
-    for (size_t i = run.Start; i < run.End; ++i) {
-      const TGlyph& glyph = Font_.Glyph(Text_[i]);
-      visit(glyph, pen, 0);
-      pen += glyph.Advance;
-    }
-  }
-  return pen;
-}
-
-int64_t TLineLayout::Width() {
-  int64_t width = 0;
-  for (const TRun& run : Runs_) {
-    if (run.Shaped) {
-      width += PixelsOf(Shape(run, 0, nullptr, nullptr));
-      continue;
-    }
-    for (size_t i = run.Start; i < run.End; ++i) width += Font_.Glyph(Text_[i]).Advance;
-  }
-  return width;
-}
-
-std::vector<size_t> TLineLayout::ClusterStarts() {
-  std::vector<size_t> starts;
-  for (const TRun& run : Runs_) {
-    if (run.Shaped) {
-      Shape(run, 0, nullptr, &starts);
-    } else {
-      for (size_t i = run.Start; i < run.End; ++i) starts.push_back(i);
-    }
-  }
-  std::sort(starts.begin(), starts.end());
-  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-  return starts;
+  return PixelsOf(pen);
 }

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 
 #include "graphics_test_util.h"
 #include "platform/graphics/Text.h"
+#include "tests/platform/graphics/FaceInstalled.h"
 
 using namespace gfxtest;
 
@@ -50,22 +49,6 @@ int32_t InkBottom(const std::vector<std::string>& rows) {
   return -1;
 }
 
-// Whether some installed face has the character (for scripts a test machine may lack).
-bool Installed(char32_t character) {
-  FcPattern* pattern = FcPatternCreate();
-  FcCharSet* charset = FcCharSetCreate();
-  FcCharSetAddChar(charset, FcChar32(character));
-  FcPatternAddCharSet(pattern, FC_CHARSET, charset);
-  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-  const bool found = fonts != nullptr && fonts->nfont > 0;
-  if (fonts != nullptr) FcFontSetDestroy(fonts);
-  FcObjectSetDestroy(objects);
-  FcCharSetDestroy(charset);
-  FcPatternDestroy(pattern);
-  return found;
-}
-
 // No face has a glyph for this: every face draws its box for it.
 const std::string kNoGlyphAnywhere = "\xF4\x8F\xBF\xBD";  // U+10FFFD, private use
 
@@ -103,7 +86,7 @@ TEST(TextScripts, CharactersThePrimaryFaceLacksComeFromAnInstalledFace) {
 }
 
 TEST(TextScripts, IdeographsComeFromACjkFace) {
-  if (!Installed(U'\u65E5')) GTEST_SKIP() << "no face with CJK ideographs is installed (fonts-noto-cjk has them)";
+  if (!FaceInstalledFor(U'\u65E5')) GTEST_SKIP() << "no face with CJK ideographs is installed (fonts-wqy-zenhei has them)";
   const std::vector<std::string> ink = InkOf(Arial(-33), kNihon);
   EXPECT_TRUE(HasInk(ink));
   EXPECT_NE(ink, InkOf(Arial(-33), kNoGlyphAnywhere + kNoGlyphAnywhere));
