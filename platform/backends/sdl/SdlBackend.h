@@ -26,6 +26,7 @@
 #include "platform/backends/common/WindowTable.h"
 #include "platform/backends/sdl/SdlPresenter.h"
 #include "platform/backends/sdl/X11ShmSurface.h"
+#include "platform/backends/sdl/X11WindowProperties.h"
 #include "platform/core/Exceptions.h"
 #include "platform/system/TitleClaims.h"
 #include "platform/graphics/PixelMemory.h"
@@ -148,4 +149,5 @@ class TSdlBackend : public TCustomBackend {
   TMonitorLayout Monitors_;
   uint32_t MonitorEventType_ = 0;
   std::unique_ptr<TMonitorWatch> MonitorWatch_;
+  TX11WindowProperties WindowProperties_;
 };

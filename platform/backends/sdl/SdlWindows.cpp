@@ -45,6 +45,7 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
   window.Sdl = sdl;
   window.Params = Params;
   window.Params.Visible = false;
+  WindowProperties_.Identify(sdl, Params);
   Titles_.SetWindowTitle(handle, Params.Title);
   if (!Wait_.Attached()) Wait_.Attach(sdl);
   ApplyPlacement(window, Params);
@@ -70,6 +71,7 @@ void TSdlBackend::UpdateWindow(TWindowHandle Window, const TWindowParams& Params
     SDL_SetWindowBordered(window->Sdl, Params.Border == TWindowBorder::None ? SDL_FALSE : SDL_TRUE);
   if (Params.StayOnTop != old.StayOnTop) ApplyStayOnTop(Window, *window);
   ApplyPlacement(*window, Params);
+  if (Params.Visible && old.Visible && Params.Modal != old.Modal) WindowProperties_.ChangeModal(window->Sdl, Params.Modal);
   if (Params.Visible && !old.Visible) {
     ShowAndFocus(Window, *window);
   } else if (!Params.Visible && old.Visible) {
@@ -100,6 +102,8 @@ void TSdlBackend::ApplyPlacement(TWindow& Window, const TWindowParams& Params) {
 }
 
 void TSdlBackend::ShowAndFocus(TWindowHandle Handle, TWindow& Window) {
+  const TWindow* owner = Find(Window.Params.Owner);
+  WindowProperties_.BeforeMap(Window.Sdl, Window.Params, owner != nullptr && !owner->Hosted ? owner->Sdl : nullptr);
   SDL_ShowWindow(Window.Sdl);
   SDL_RaiseWindow(Window.Sdl);
   // Without a window manager nobody else gives the keyboard to a new window. Wayland
