@@ -15,6 +15,13 @@ elseif(TARGET tolvan_headless AND TARGET tolvan_toolkit)
   add_executable(tolvan-saver ${CMAKE_CURRENT_SOURCE_DIR}/Main.cpp)
   target_link_libraries(tolvan-saver PRIVATE tolvan_app tolvan_backends)
   tolvan_warnings(tolvan-saver)
+  # The window icon at the sizes window lists and frames ask for: the icon theme's pictures,
+  # found by the program's name (platform/backends/sdl/WindowIcons.h).
+  set(window_icons)
+  foreach(size 16 32 48 64)
+    list(APPEND window_icons ${TOLVAN_ROOT}/resources/art/tolvan-saver-${size}.png)
+  endforeach()
+  tolvan_embed_resources(TARGET tolvan-saver NAME window_icons FILES ${window_icons})
 endif()
 
 # The program finds its rule lines beside itself.
@@ -31,16 +38,20 @@ set(saver_display_test ${TOLVAN_ROOT}/tests/app/display/saver_display_test.cpp)
 set(host_window_display_test ${TOLVAN_ROOT}/tests/app/display/host_window_display_test.cpp)
 set(monitors_display_test ${TOLVAN_ROOT}/tests/app/display/monitors_display_test.cpp)
 set(scale_display_test ${TOLVAN_ROOT}/tests/app/display/scale_display_test.cpp)
+set(window_manager_display_test ${TOLVAN_ROOT}/tests/app/display/window_manager_display_test.cpp)
 if(TARGET tolvan-saver AND TARGET tolvan_sdl AND EXISTS ${saver_display_harness} AND EXISTS ${saver_display_test})
   find_package(GTest QUIET)
   if(GTest_FOUND)
     include(GoogleTest)
     add_executable(test_saver_display ${saver_display_test} ${host_window_display_test} ${monitors_display_test}
-                   ${scale_display_test} ${saver_display_harness})
-    target_link_libraries(test_saver_display PRIVATE GTest::gtest GTest::gtest_main)
+                   ${scale_display_test} ${window_manager_display_test} ${saver_display_harness})
+    # The window manager's test compares the window's icon with the icon theme's pictures.
+    find_package(PNG REQUIRED)
+    target_link_libraries(test_saver_display PRIVATE GTest::gtest GTest::gtest_main PNG::PNG)
     target_include_directories(test_saver_display PRIVATE ${TOLVAN_ROOT})
     target_compile_definitions(test_saver_display PRIVATE TOLVAN_SAVER="$<TARGET_FILE:tolvan-saver>"
-                               XORG_CONFIG_DIR="${TOLVAN_ROOT}/tests/app/display/x11")
+                               XORG_CONFIG_DIR="${TOLVAN_ROOT}/tests/app/display/x11"
+                               TOLVAN_ART_DIR="${TOLVAN_ROOT}/resources/art")
     add_dependencies(test_saver_display tolvan-saver)
     tolvan_warnings(test_saver_display)
     gtest_discover_tests(test_saver_display DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display RESOURCE_LOCK xserver)

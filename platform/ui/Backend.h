@@ -38,6 +38,14 @@ struct TWindowParams {
   TWindowBorder Border = TWindowBorder::Dialog;
   bool StayOnTop = false;
   bool Visible = false;
+  // A dialog box rather than an application window: desktops frame it as one and offer no
+  // minimise or maximise for it.
+  bool Dialog = false;
+  // The program's window it was opened from, 0 for none: the desktop keeps it above that
+  // window and groups it with it.
+  TWindowHandle Owner = 0;
+  // While set, Owner takes no input until this window closes.
+  bool Modal = false;
 };
 
 enum class TInputKind {

@@ -174,6 +174,9 @@ TWindowParams TForm::WindowParams() const {
   params.Border = BorderStyle_ == bsNone ? TWindowBorder::None : TWindowBorder::Dialog;
   params.StayOnTop = FormStyle_ == fsStayOnTop;
   params.Visible = Visible_;
+  params.Dialog = BorderStyle_ == bsDialog;
+  params.Owner = ModalOwner_;
+  params.Modal = Modal_;
   return params;
 }
 
@@ -254,6 +257,8 @@ void TForm::ShowForm() { SetVisible(true); }
 TModalResult TForm::ShowModal() {
   if (Visible_ || Modal_) throw EInvalidOperation("Cannot make a visible window modal");
   ModalResult_ = mrNone;
+  TForm* opener = Application.ActiveForm();
+  ModalOwner_ = opener != nullptr && opener != this && opener->Visible() ? opener->Handle() : 0;
   Modal_ = true;
   Application.PushModal(this);
   try {

@@ -187,6 +187,9 @@ class TForm : public TWinControl {
   TIcon Icon_;
   TModalResult ModalResult_ = mrNone;
   bool Modal_ = false;
+  // The window that was active when the form was last shown modally: the one it was opened
+  // from, which the desktop keeps it with.
+  TWindowHandle ModalOwner_ = 0;
   bool Created_ = false;
   TWinControl* ActiveControl_ = nullptr;
   int32_t ClientWidth_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "platform/backends/sdl/DisplayLoss.h"
 #include "platform/backends/sdl/HostWindow.h"
@@ -54,12 +55,12 @@ std::string NoDisplayReason(const std::string& sdlReason) {
 // Turns a call from another thread (a signal's watcher, an X watcher) into an SDL event of
 // this type: SDL_PushEvent is thread-safe and wakes a waiting SDL_WaitEventTimeout, and the
 // wake-up ends the program's own wait.
-std::function<void()> PostsEvent(uint32_t type, TEventWait& wait) {
-  return [type, &wait] {
+std::function<void()> PostsEvent(uint32_t type, TSdlEventSource& events) {
+  return [type, &events] {
     SDL_Event event{};
     event.type = type;
     SDL_PushEvent(&event);
-    wait.Wake();
+    events.Wake();
   };
 }
 
@@ -85,28 +86,25 @@ TSdlBackend::TSdlBackend(TSdlPixels Pixels) : Presenter_(Pixels) {
     InstallX11ErrorFilter();
     InstallDisplayLossExit();
     MonitorEventType_ = SDL_RegisterEvents(1);
-    MonitorWatch_ = std::make_unique<TMonitorWatch>(PostsEvent(MonitorEventType_, Wait_));
+    MonitorWatch_ = std::make_unique<TMonitorWatch>(PostsEvent(MonitorEventType_, Events_));
   }
   ReadMonitors();
   SDL_StartTextInput();
   QuitEventType_ = SDL_RegisterEvents(1);
-  Signals_ = std::make_unique<TQuitSignals>(PostsEvent(QuitEventType_, Wait_));
+  Signals_ = std::make_unique<TQuitSignals>(PostsEvent(QuitEventType_, Events_));
 }
 
 TSdlBackend::~TSdlBackend() {
   Signals_.reset();
   MonitorWatch_.reset();
   Host_.reset();
-  SetInputGrab(0);
-  SDL_EnableScreenSaver();
-  SDL_ShowCursor(SDL_ENABLE);
+  Grabs_.Release();
   for (auto& [handle, window] : Windows_) {
     if (window.Attached != nullptr) window.Attached->TakeBackPixels();
     window.Shared.reset();
   }
   Presenter_.SettlePuts();
-  for (auto& [handle, window] : Windows_) SDL_DestroyWindow(window.Sdl);
-  Windows_.Clear();
+  Windows_.DestroyAll();
   Presenter_.CloseConnection();
   SDL_Quit();
 }
@@ -151,17 +149,13 @@ std::string TSdlBackend::VideoDriver() const {
   return name != nullptr ? name : "";
 }
 
-TWindowHandle TSdlBackend::HandleOf(uint32_t SdlWindowId) const {
-  return Windows_.HandleWhere([&](const TWindow& window) { return SDL_GetWindowID(window.Sdl) == SdlWindowId; });
-}
-
 TWindowHandle TSdlBackend::FindWindow(const std::string& Title) { return Titles_.Find(Title); }
 
 void TSdlBackend::SetApplicationTitle(const std::string& Title) { Titles_.SetApplicationTitle(Title); }
 
 void TSdlBackend::UseHostWindow(uint64_t Window) {
   if (HostEventType_ == 0) HostEventType_ = SDL_RegisterEvents(1);
-  Host_ = std::make_unique<THostWindow>(Window, PostsEvent(HostEventType_, Wait_));
+  Host_ = std::make_unique<THostWindow>(Window, PostsEvent(HostEventType_, Events_));
   // Drawing races the window's end: what the server says about it once it is gone is
   // expected, and the end follows.
   IgnoreX11ErrorsAbout(Host_->Window());
@@ -183,16 +177,16 @@ TSdlPresentStats SdlPresentStats() {
 }
 
 bool TSdlBackend::PixelsShared(TWindowHandle Window) const {
-  const TWindow* window = Find(Window);
+  const TWindow* window = Windows_.Find(Window);
   return window != nullptr && Presenter_.PixelsShared(*window);
 }
 
 void TSdlBackend::AttachSurface(TWindowHandle Window, TBitmap& Surface) {
-  if (TWindow* window = Find(Window)) Presenter_.Attach(*window, Surface);
+  if (TWindow* window = Windows_.Find(Window)) Presenter_.Attach(*window, Surface);
 }
 
 void TSdlBackend::Present(TWindowHandle Window, const TRegion& Damage) {
-  TWindow* window = Find(Window);
+  TWindow* window = Windows_.Find(Window);
   if (window != nullptr && Presenter_.Present(*window, Damage)) AskForRepaint(Window);
 }
 
@@ -208,7 +202,7 @@ void TSdlBackend::AskForRepaint(TWindowHandle Window) {
   TInputEvent expose;
   expose.Kind = TInputKind::Expose;
   expose.Window = Window;
-  Push(expose);
+  Input_.Push(expose);
 }
 
 void TSdlBackend::FencePresents(bool MayWait) {
@@ -223,4 +217,156 @@ void TSdlBackend::FallBackToWindowSurfaces() {
   for (auto& [handle, window] : Windows_)
     if (Presenter_.FallBack(window)) AskForRepaint(handle);
   Presenter_.CloseConnection();
+}
+
+// --- Windows: made by TSdlWindows; the focus, titles and pixels that go with them ---------
+
+TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
+  // The first borderless window over the whole screen draws into the host window.
+  if (Host_ != nullptr && CoversScreen(Params, ScreenSize()) && Windows_.Hosted() == 0) {
+    TWindowHandle handle = Windows_.CreateHosted(Host_->Window(), Params);
+    Titles_.SetWindowTitle(handle, Params.Title, false);
+    Events_.Attach(Windows_.Find(handle)->Sdl);
+    return handle;
+  }
+  TWindowHandle handle = Windows_.Create(Params, Screen());
+  TWindow& window = *Windows_.Find(handle);
+  Titles_.SetWindowTitle(handle, Params.Title);
+  Events_.Attach(window.Sdl);
+  if (Params.Visible) Show(handle, window);
+  return handle;
+}
+
+void TSdlBackend::UpdateWindow(TWindowHandle Window, const TWindowParams& Params) {
+  TWindow* window = Windows_.Find(Window);
+  if (window == nullptr) return;
+  const bool wasVisible = window->Params.Visible;
+  Titles_.SetWindowTitle(Window, Params.Title, !window->Hosted);
+  Windows_.Update(*window, Params, Screen(), Params.StayOnTop || Grabs_.Grabbed() == Window);
+  // The host's title, place, size and visibility are its owner's.
+  if (window->Hosted) {
+    window->Params.Visible = Params.Visible;
+    return;
+  }
+  if (Params.Visible && !wasVisible) {
+    Show(Window, *window);
+  } else if (!Params.Visible && wasVisible) {
+    Windows_.Hide(*window);
+    if (Input_.Focus() == Window) Input_.MoveFocus(0);
+  }
+  // A new size, or a full-screen window shown, makes a new surface.
+  Lend(Window, *window);
+}
+
+void TSdlBackend::Show(TWindowHandle Handle, TWindow& Window) {
+  Windows_.Show(Window);
+  Input_.MoveFocus(Handle);
+}
+
+void TSdlBackend::DestroyWindow(TWindowHandle Window) {
+  TWindow* window = Windows_.Find(Window);
+  if (window == nullptr) return;
+  if (Grabs_.Grabbed() == Window) Grabs_.SetInputGrab(0);
+  if (Input_.Focus() == Window) Input_.MoveFocus(0);
+  if (window->Attached != nullptr) window->Attached->TakeBackPixels();
+  if (window->Shared != nullptr) {
+    window->Shared.reset();
+    Presenter_.SettlePuts();
+  }
+  Windows_.Destroy(Window);
+  Titles_.ForgetWindow(Window);
+}
+
+void TSdlBackend::RaiseWindow(TWindowHandle Window) {
+  TWindow* window = Windows_.Find(Window);
+  if (window == nullptr || window->Hosted) return;
+  Windows_.Raise(*window);
+  Input_.MoveFocus(Window);
+}
+
+// --- Grabs, cursor and the screen-saver flag: TSdlGrabs -------------------------------------
+
+void TSdlBackend::SetInputGrab(TWindowHandle Window) { Grabs_.SetInputGrab(Window); }
+bool TSdlBackend::HoldsKeyboardGrab(TWindowHandle Window) const { return Grabs_.HoldsKeyboardGrab(Window); }
+void TSdlBackend::SetCursorVisible(bool Visible) { Grabs_.SetCursorVisible(Visible); }
+bool TSdlBackend::SetScreenSaverRunning(bool Running) { return Grabs_.SetScreenSaverRunning(Running); }
+
+// --- Events ------------------------------------------------------------------------------
+
+int64_t TSdlBackend::Now() { return TSdlEventSource::Now(); }
+
+// The program draws only after a return from here, so the puts of the last present are
+// fenced on the way out: an event handed out may be drawn in its handler, and a wait that ran
+// to its deadline is followed by the timers' ticks. That costs nothing in the usual course,
+// where the completion came in while the program slept. A mere look (a deadline already
+// past) that finds nothing leaves the puts alone, though: the window layer looks for input
+// right after each present, and waiting there would be a round trip per frame again.
+// What it draws after such a look (a paint, a tick that has come due meanwhile) it announces
+// with PrepareToDraw, which waits if it must. The window layer presents once per wake-up,
+// after all that is ready has been served.
+bool TSdlBackend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
+  const bool look = Deadline <= Now();
+  bool got = false;
+  for (;;) {
+    if (Input_.Pop(Event)) {
+      got = true;
+      break;
+    }
+    SDL_Event sdlEvent;
+    if (!Events_.Next(sdlEvent, Deadline)) break;
+    if (!Input_.Translate(sdlEvent)) Dispatch(sdlEvent);
+  }
+  FencePresents(got || !look);
+  return got;
+}
+
+void TSdlBackend::Dispatch(const SDL_Event& Event) {
+  if (Event.type == SDL_WINDOWEVENT) {
+    DispatchWindowEvent(Event);
+    return;
+  }
+  TInputEvent out;
+  // A monitor came, went or moved. A host window's size is its own business.
+  if (MonitorEventType_ != 0 && Event.type == MonitorEventType_) {
+    if (ReadMonitors() && Host_ == nullptr) {
+      out.Kind = TInputKind::DisplayChange;
+      Input_.Push(out);
+    }
+    return;
+  }
+  // A quit signal, or the host window gone: the daemon or the preview's owner is done with
+  // the program.
+  if (Event.type == QuitEventType_ || Event.type == HostEventType_) {
+    out.Kind = TInputKind::Quit;
+    Input_.Push(out);
+  }
+}
+
+void TSdlBackend::DispatchWindowEvent(const SDL_Event& Event) {
+  TWindowHandle handle = Windows_.HandleOf(Event.window.windowID);
+  TWindow* window = Windows_.Find(handle);
+  if (window == nullptr) return;
+  TInputEvent out;
+  out.Window = handle;
+  switch (Event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Lend(handle, *window);
+      if (window->Hosted) {
+        out.Kind = TInputKind::DisplayChange;
+        out.Window = 0;
+        Input_.Push(out);
+      }
+      return;
+    case SDL_WINDOWEVENT_EXPOSED:
+      // The kept surface answers when it is current; otherwise the window layer repaints.
+      if (window->Attached == nullptr) {
+        out.Kind = TInputKind::Expose;
+        Input_.Push(out);
+      } else if (!Lend(handle, *window)) {
+        Presenter_.Restore(*window);
+      }
+      return;
+    default:
+      return;
+  }
 }

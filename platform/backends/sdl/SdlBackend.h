@@ -9,10 +9,11 @@
 // Ending: SIGTERM and SIGINT arrive as a Quit event; SDL's own signal handlers stay off.
 // Without a display the constructor raises EDisplayUnavailable.
 //
-// The pixels and presents are TSdlPresenter's (SdlPresenter.h). The backend itself is still
-// one class in several files, by job: SdlBackend.cpp (the display, monitors, host window,
-// titles and the hand-over to the presenter), SdlWindows.cpp, SdlEvents.cpp (input and
-// focus) and SdlGrabs.cpp (grabs, cursor, screen-saver flag).
+// The backend ties together one object per job, each in its own files: TSdlWindows (the
+// windows), TSdlInput (input and focus), TSdlGrabs (grab, cursor, screen-saver flag),
+// TSdlEventSource (waiting for events, the clock) and TSdlPresenter (pixels and presents).
+// What is left here is the display itself, its monitors, a host window, titles and the
+// events that concern more than one of them.
 
 #include <cstdint>
 #include <map>
@@ -20,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/sdl/EventWait.h"
-#include "platform/backends/common/InputQueue.h"
 #include "platform/backends/common/MonitorLayout.h"
-#include "platform/backends/common/WindowTable.h"
+#include "platform/backends/sdl/SdlEventSource.h"
+#include "platform/backends/sdl/SdlGrabs.h"
+#include "platform/backends/sdl/SdlInput.h"
 #include "platform/backends/sdl/SdlPresenter.h"
-#include "platform/backends/sdl/X11ShmSurface.h"
+#include "platform/backends/sdl/SdlWindows.h"
 #include "platform/core/Exceptions.h"
 #include "platform/system/TitleClaims.h"
 #include "platform/graphics/PixelMemory.h"
@@ -111,36 +112,22 @@ class TSdlBackend : public TCustomBackend {
 
   // True when the monitors differ from those last read.
   bool ReadMonitors();
-  TWindow* Find(TWindowHandle Window) { return Windows_.Find(Window); }
-  const TWindow* Find(TWindowHandle Window) const { return Windows_.Find(Window); }
-  TWindowHandle HandleOf(uint32_t SdlWindowId) const;
-  void ApplyPlacement(TWindow& Window, const TWindowParams& Params);
-  void ShowAndFocus(TWindowHandle Handle, TWindow& Window);
-  void MoveFocus(TWindowHandle Window);
-  void DiscardQueuedKeys(TKeyGate& Gate);
-  void ApplyStayOnTop(TWindowHandle Handle, TWindow& Window);
-  bool WaitX11Event(TInputEvent& Event, int64_t Deadline);
-  bool WaitSdlEvent(TInputEvent& Event, int64_t Deadline);
-  void Pump();
-  void Translate(const SDL_Event& Event);
-  void TranslateWindowEvent(const SDL_Event& Event);
+  TSdlScreen Screen() const { return {ScreenSize(), Monitors_.Several}; }
+  void Show(TWindowHandle Handle, TWindow& Window);
+  // An event that is not input: a window's size or exposure, or one of the backend's own.
+  void Dispatch(const SDL_Event& Event);
+  void DispatchWindowEvent(const SDL_Event& Event);
   bool Lend(TWindowHandle Handle, TWindow& Window, bool Attaching = false);
   void AskForRepaint(TWindowHandle Window);
   void FencePresents(bool MayWait);
   void FallBackToWindowSurfaces();
-  TShiftState ShiftState() const;
-  void Push(const TInputEvent& Event) { Input_.Push(Event); }
 
-  TWindowTable<TWindow> Windows_;
-  TWindowHandle Grab_ = 0;
-  bool ScreenSaverRunning_ = false;
-  uint32_t QuitEventType_ = 0;
-  uint32_t ButtonsDown_ = 0;  // ssLeft | ssRight | ssMiddle
+  TSdlWindows Windows_;
+  TSdlInput Input_{Windows_};
+  TSdlGrabs Grabs_{Windows_, Input_};
+  TSdlEventSource Events_;
   TTitleClaims Titles_;
-  TInputQueue Input_;
-  TEventWait Wait_;
-  int64_t LastPump_ = 0;
-  int64_t LastLook_ = -1;  // when the connection was last polled
+  uint32_t QuitEventType_ = 0;
   TSdlPresenter Presenter_;
   std::unique_ptr<TQuitSignals> Signals_;
   uint32_t HostEventType_ = 0;

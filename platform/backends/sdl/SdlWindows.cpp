@@ -1,38 +1,20 @@
-// The backend's windows: made, changed, placed (full screen or over several monitors),
-// raised and destroyed.
+#include "platform/backends/sdl/SdlWindows.h"
+
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/backends/sdl/HostWindow.h"
-#include "platform/backends/sdl/SdlBackend.h"
-#include "platform/graphics/Bitmap.h"
+#include "platform/core/Exceptions.h"
 
-namespace {
-
-bool CoversScreen(const TWindowParams& params, const TScreenSize& screen) {
-  const TRect& b = params.ClientBounds;
-  return params.Border == TWindowBorder::None && b.Left <= 0 && b.Top <= 0 &&
-         b.Right >= screen.Width && b.Bottom >= screen.Height;
+bool CoversScreen(const TWindowParams& Params, const TScreenSize& Screen) {
+  const TRect& b = Params.ClientBounds;
+  return Params.Border == TWindowBorder::None && b.Left <= 0 && b.Top <= 0 && b.Right >= Screen.Width &&
+         b.Bottom >= Screen.Height;
 }
 
-}  // namespace
-
-TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
-  if (Host_ != nullptr && CoversScreen(Params, ScreenSize()) &&
-      Windows_.HandleWhere([](const TWindow& w) { return w.Hosted; }) == 0) {
-    SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(uintptr_t(Host_->Window())));
-    if (sdl == nullptr) throw Exception(std::string("cannot draw into the window: ") + SDL_GetError());
-    TWindowHandle handle = Windows_.Add();
-    TWindow& window = *Windows_.Find(handle);
-    window.Sdl = sdl;
-    window.Params = Params;
-    window.Hosted = true;
-    Titles_.SetWindowTitle(handle, Params.Title, false);
-    FollowHostWindowSize(sdl);
-    if (!Wait_.Attached()) Wait_.Attach(sdl);
-    return handle;
-  }
+TWindowHandle TSdlWindows::Create(const TWindowParams& Params, const TSdlScreen& Screen) {
   const TRect& b = Params.ClientBounds;
   uint32_t flags = SDL_WINDOW_HIDDEN;
   if (Params.Border == TWindowBorder::None) flags |= SDL_WINDOW_BORDERLESS;
@@ -40,53 +22,48 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& Params) {
   SDL_Window* sdl = SDL_CreateWindow(Params.Title.c_str(), b.Left, b.Top,
                                      std::max(1, b.Width()), std::max(1, b.Height()), flags);
   if (sdl == nullptr) throw Exception(std::string("cannot create a window: ") + SDL_GetError());
-  TWindowHandle handle = Windows_.Add();
-  TWindow& window = *Windows_.Find(handle);
+  TWindowHandle handle = Table_.Add();
+  TWindow& window = *Table_.Find(handle);
   window.Sdl = sdl;
   window.Params = Params;
   window.Params.Visible = false;
-  Titles_.SetWindowTitle(handle, Params.Title);
-  if (!Wait_.Attached()) Wait_.Attach(sdl);
-  ApplyPlacement(window, Params);
-  if (Params.Visible) {
-    window.Params.Visible = true;
-    ShowAndFocus(handle, window);
-  }
+  Properties_.Identify(sdl, Params);
+  Place(window, Params, Screen);
   return handle;
 }
 
-void TSdlBackend::UpdateWindow(TWindowHandle Window, const TWindowParams& Params) {
-  TWindow* window = Find(Window);
-  if (window == nullptr) return;
-  TWindowParams old = window->Params;
-  window->Params = Params;
-  Titles_.SetWindowTitle(Window, Params.Title, !window->Hosted);
-  // The host's title, place, size and visibility are its owner's.
-  if (window->Hosted) return;
-  if (Params.Title != old.Title) {
-    SDL_SetWindowTitle(window->Sdl, Params.Title.c_str());
-  }
+TWindowHandle TSdlWindows::CreateHosted(uint64_t HostWindow, const TWindowParams& Params) {
+  SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(uintptr_t(HostWindow)));
+  if (sdl == nullptr) throw Exception(std::string("cannot draw into the window: ") + SDL_GetError());
+  TWindowHandle handle = Table_.Add();
+  TWindow& window = *Table_.Find(handle);
+  window.Sdl = sdl;
+  window.Params = Params;
+  window.Hosted = true;
+  FollowHostWindowSize(sdl);
+  return handle;
+}
+
+void TSdlWindows::Update(TWindow& Window, const TWindowParams& Params, const TSdlScreen& Screen, bool OnTop) {
+  TWindowParams old = Window.Params;
+  Window.Params = Params;
+  Window.Params.Visible = old.Visible;
+  if (Window.Hosted) return;
+  if (Params.Title != old.Title) SDL_SetWindowTitle(Window.Sdl, Params.Title.c_str());
   if (Params.Border != old.Border)
-    SDL_SetWindowBordered(window->Sdl, Params.Border == TWindowBorder::None ? SDL_FALSE : SDL_TRUE);
-  if (Params.StayOnTop != old.StayOnTop) ApplyStayOnTop(Window, *window);
-  ApplyPlacement(*window, Params);
-  if (Params.Visible && !old.Visible) {
-    ShowAndFocus(Window, *window);
-  } else if (!Params.Visible && old.Visible) {
-    SDL_HideWindow(window->Sdl);
-    if (Input_.Focus() == Window) MoveFocus(0);
-  }
-  // A new size, or a full-screen window shown, makes a new surface.
-  Lend(Window, *window);
+    SDL_SetWindowBordered(Window.Sdl, Params.Border == TWindowBorder::None ? SDL_FALSE : SDL_TRUE);
+  if (Params.StayOnTop != old.StayOnTop) SetOnTop(Window, OnTop);
+  Place(Window, Params, Screen);
+  if (old.Visible && Params.Modal != old.Modal) Properties_.ChangeModal(Window.Sdl, Params.Modal);
 }
 
 // A borderless window over the whole screen of one monitor is made a desktop full-screen
 // window: window managers keep panels and docks off it then, and Wayland places windows only
 // that way. SDL's full screen fills one monitor only, so over several the window stays a
 // borderless one on top, placed and sized to cover them all.
-void TSdlBackend::ApplyPlacement(TWindow& Window, const TWindowParams& Params) {
+void TSdlWindows::Place(TWindow& Window, const TWindowParams& Params, const TSdlScreen& Screen) {
   const TRect& b = Params.ClientBounds;
-  bool fullScreen = CoversScreen(Params, ScreenSize()) && !Monitors_.Several;
+  bool fullScreen = CoversScreen(Params, Screen.Size) && !Screen.SeveralMonitors;
   bool isFullScreen = (SDL_GetWindowFlags(Window.Sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                       SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (!fullScreen && isFullScreen) SDL_SetWindowFullscreen(Window.Sdl, 0);
@@ -99,39 +76,45 @@ void TSdlBackend::ApplyPlacement(TWindow& Window, const TWindowParams& Params) {
   if (fullScreen && !isFullScreen) SDL_SetWindowFullscreen(Window.Sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void TSdlBackend::ShowAndFocus(TWindowHandle Handle, TWindow& Window) {
+void TSdlWindows::Show(TWindow& Window) {
+  Window.Params.Visible = true;
+  const TWindow* owner = Find(Window.Params.Owner);
+  Properties_.BeforeMap(Window.Sdl, Window.Params, owner != nullptr && !owner->Hosted ? owner->Sdl : nullptr);
   SDL_ShowWindow(Window.Sdl);
-  SDL_RaiseWindow(Window.Sdl);
-  // Without a window manager nobody else gives the keyboard to a new window. Wayland
-  // refuses this call, and there the compositor does it.
-  SDL_SetWindowInputFocus(Window.Sdl);
-  MoveFocus(Handle);
+  Raise(Window);
 }
 
-void TSdlBackend::DestroyWindow(TWindowHandle Window) {
+void TSdlWindows::Hide(TWindow& Window) {
+  Window.Params.Visible = false;
+  SDL_HideWindow(Window.Sdl);
+}
+
+// Wayland refuses the focus request, and there the compositor gives the keyboard.
+void TSdlWindows::Raise(TWindow& Window) {
+  SDL_RaiseWindow(Window.Sdl);
+  SDL_SetWindowInputFocus(Window.Sdl);
+}
+
+void TSdlWindows::SetOnTop(TWindow& Window, bool OnTop) {
+  SDL_SetWindowAlwaysOnTop(Window.Sdl, OnTop ? SDL_TRUE : SDL_FALSE);
+}
+
+void TSdlWindows::Destroy(TWindowHandle Window) {
   TWindow* window = Find(Window);
   if (window == nullptr) return;
-  if (Grab_ == Window) SetInputGrab(0);
-  if (Input_.Focus() == Window) MoveFocus(0);
-  if (window->Attached != nullptr) window->Attached->TakeBackPixels();
-  if (window->Shared != nullptr) {
-    window->Shared.reset();
-    Presenter_.SettlePuts();
-  }
   SDL_DestroyWindow(window->Sdl);
-  Windows_.Erase(Window);
-  Titles_.ForgetWindow(Window);
+  Table_.Erase(Window);
 }
 
-void TSdlBackend::RaiseWindow(TWindowHandle Window) {
-  TWindow* window = Find(Window);
-  if (window == nullptr || window->Hosted) return;
-  SDL_RaiseWindow(window->Sdl);
-  SDL_SetWindowInputFocus(window->Sdl);
-  MoveFocus(Window);
+void TSdlWindows::DestroyAll() {
+  for (auto& [handle, window] : Table_) SDL_DestroyWindow(window.Sdl);
+  Table_.Clear();
 }
 
-void TSdlBackend::ApplyStayOnTop(TWindowHandle Handle, TWindow& Window) {
-  bool onTop = Window.Params.StayOnTop || Handle == Grab_;
-  SDL_SetWindowAlwaysOnTop(Window.Sdl, onTop ? SDL_TRUE : SDL_FALSE);
+TWindowHandle TSdlWindows::HandleOf(uint32_t SdlWindowId) const {
+  return Table_.HandleWhere([&](const TWindow& window) { return SDL_GetWindowID(window.Sdl) == SdlWindowId; });
+}
+
+TWindowHandle TSdlWindows::Hosted() const {
+  return Table_.HandleWhere([](const TWindow& window) { return window.Hosted; });
 }
