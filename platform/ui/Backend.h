@@ -38,6 +38,11 @@ struct TWindowParams {
   TWindowBorder Border = TWindowBorder::Dialog;
   bool StayOnTop = false;
   bool Visible = false;
+  // The window this one was opened from (the about dialog for the change-password dialog);
+  // 0 for none. A desktop keeps a window above its owner and lists the two as one program's.
+  TWindowHandle Owner = 0;
+  // While this window is shown its owner takes no input.
+  bool Modal = false;
 };
 
 enum class TInputKind {
@@ -255,6 +260,13 @@ std::string PreferredBackendName();
 
 // $TOLVAN_BACKEND when it is set and not empty, otherwise programDefault.
 std::string ChosenBackendName(const std::string& programDefault);
+
+// What the program is about to show, said before a backend is selected, for desktops that
+// show the two differently: GNOME's Wayland lets a program fill an output with a window of its
+// own but frames no dialogs, which its XWayland does.
+enum class TDisplayUse { Windows, FullScreen };
+void SetDisplayUse(TDisplayUse use);
+TDisplayUse DisplayUse();
 
 // Creates the named backend without installing it, for a backend that hands the desktop on
 // to another; raises as SelectBackend does.

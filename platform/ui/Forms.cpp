@@ -174,6 +174,8 @@ TWindowParams TForm::WindowParams() const {
   params.Border = BorderStyle_ == bsNone ? TWindowBorder::None : TWindowBorder::Dialog;
   params.StayOnTop = FormStyle_ == fsStayOnTop;
   params.Visible = Visible_;
+  params.Owner = Modal_ ? ModalOwner_ : 0;
+  params.Modal = Modal_;
   return params;
 }
 
@@ -254,6 +256,9 @@ void TForm::ShowForm() { SetVisible(true); }
 TModalResult TForm::ShowModal() {
   if (Visible_ || Modal_) throw EInvalidOperation("Cannot make a visible window modal");
   ModalResult_ = mrNone;
+  // The form the user was in when this one was asked for: it waits beneath until this closes.
+  TForm* owner = Application.ActiveForm();
+  ModalOwner_ = owner != nullptr && owner != this ? owner->Handle_ : 0;
   Modal_ = true;
   Application.PushModal(this);
   try {

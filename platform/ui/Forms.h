@@ -187,6 +187,7 @@ class TForm : public TWinControl {
   TIcon Icon_;
   TModalResult ModalResult_ = mrNone;
   bool Modal_ = false;
+  TWindowHandle ModalOwner_ = 0;  // the window that was active when ShowModal began
   bool Created_ = false;
   TWinControl* ActiveControl_ = nullptr;
   int32_t ClientWidth_ = 0;

@@ -19,6 +19,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-activation-v1-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -73,13 +75,17 @@ TWaylandBackend::TWaylandBackend() {
   if (Compositor_ == nullptr) missing = "wl_compositor 4";
   else if (Shm_ == nullptr) missing = "wl_shm";
   else if (Subcompositor_ == nullptr) missing = "wl_subcompositor";
-  else if (LayerShell_ == nullptr) missing = "the layer-shell (zwlr_layer_shell_v1)";
   else if (WmBase_ == nullptr) missing = "xdg_wm_base";
   if (!missing.empty()) {
     Release();
     throw Exception("cannot open a display: the Wayland compositor at " + DisplayName_ + " offers no " + missing);
   }
   OutputsChanged();
+  // The token is this process's alone: a program the saver started must not use it again.
+  if (const char* token = std::getenv("XDG_ACTIVATION_TOKEN"); token != nullptr && *token != '\0') {
+    ActivationToken_ = token;
+    unsetenv("XDG_ACTIVATION_TOKEN");
+  }
   Signals_ = std::make_unique<TQuitSignals>([this] {
     QuitAsked_ = true;
     uint64_t one = 1;
@@ -108,6 +114,10 @@ void TWaylandBackend::Release() {
   if (OutputPlaces_ != nullptr) zxdg_output_manager_v1_destroy(OutputPlaces_);
   OutputPlaces_ = nullptr;
   if (LayerShell_ != nullptr) zwlr_layer_shell_v1_destroy(LayerShell_);
+  if (Decorations_ != nullptr) zxdg_decoration_manager_v1_destroy(Decorations_);
+  if (Activation_ != nullptr) xdg_activation_v1_destroy(Activation_);
+  Decorations_ = nullptr;
+  Activation_ = nullptr;
   if (WmBase_ != nullptr) xdg_wm_base_destroy(WmBase_);
   if (Shm_ != nullptr) wl_shm_destroy(Shm_);
   if (Subcompositor_ != nullptr) wl_subcompositor_destroy(Subcompositor_);
@@ -158,6 +168,12 @@ void TWaylandBackend::OnGlobal(void* Data, wl_registry* Registry, uint32_t Name,
   } else if (is(zwlr_layer_shell_v1_interface)) {
     self->LayerShell_ =
         static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(Registry, Name, &zwlr_layer_shell_v1_interface, 1));
+  } else if (is(zxdg_decoration_manager_v1_interface)) {
+    self->Decorations_ = static_cast<zxdg_decoration_manager_v1*>(
+        wl_registry_bind(Registry, Name, &zxdg_decoration_manager_v1_interface, 1));
+  } else if (is(xdg_activation_v1_interface)) {
+    self->Activation_ =
+        static_cast<xdg_activation_v1*>(wl_registry_bind(Registry, Name, &xdg_activation_v1_interface, 1));
   }
 }
 

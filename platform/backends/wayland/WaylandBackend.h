@@ -1,9 +1,16 @@
 #pragma once
-// The Wayland backend, for compositors that offer the layer-shell (sway, Hyprland, river,
-// KDE Plasma). The saver's full-screen window is one overlay-layer surface on every output,
-// anchored to all its edges, with the keyboard exclusively; a window shown over it (the
-// password prompt) is a sub-surface of it, placed where the window layer put it; the dialogs
-// are ordinary xdg-shell windows. Pixels live in wl_shm memory the window layer draws
+// The Wayland backend. The saver's full-screen window is one surface on every output: on
+// compositors that offer the layer-shell (sway, Hyprland, river, KDE Plasma) an overlay-layer
+// surface anchored to all its edges, with the keyboard exclusively; elsewhere (GNOME's mutter)
+// a full-screen xdg-shell window, which is as far as such a compositor lets a program go (it
+// may still put another window above it). A window shown over it (the password prompt) is a
+// sub-surface of it, placed where the window layer put it; the dialogs are ordinary xdg-shell
+// windows of the application id "tolvan-saver" (the desktop entry's name), a dialog opened
+// from another one its child, framed by the compositor where it offers xdg-decoration.
+//
+// A program that starts the saver may hand it an xdg-activation token in
+// XDG_ACTIVATION_TOKEN: the saver's window is activated with it, so that a compositor that
+// keeps new windows from taking the focus lets this one have the keyboard. Pixels live in wl_shm memory the window layer draws
 // into (TShmSlots); a present damages only the changed rectangles and is paced by frame
 // callbacks. The program sleeps in one poll on the connection and a wake-up descriptor.
 //
@@ -46,6 +53,9 @@ struct xdg_surface;
 struct xdg_toplevel;
 struct zwlr_layer_shell_v1;
 struct zwlr_layer_surface_v1;
+struct zxdg_decoration_manager_v1;
+struct zxdg_toplevel_decoration_v1;
+struct xdg_activation_v1;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -58,7 +68,7 @@ class TQuitSignals;
 class TWaylandBackend : public TCustomBackend {
  public:
   // Connects to the compositor; raises Exception when there is none or it lacks what the
-  // backend needs (wl_compositor, wl_shm, the layer-shell).
+  // backend needs (wl_compositor, wl_shm, xdg_wm_base).
   TWaylandBackend();
   ~TWaylandBackend() override;
   TWaylandBackend(const TWaylandBackend&) = delete;
@@ -112,6 +122,7 @@ class TWaylandBackend : public TCustomBackend {
     wl_subsurface* Sub = nullptr;
     xdg_surface* Xdg = nullptr;
     xdg_toplevel* Toplevel = nullptr;
+    zxdg_toplevel_decoration_v1* Decoration = nullptr;
     uint32_t OutputName = 0;  // the output a layer surface is on
     TRect View;
     bool Configured = false;
@@ -150,6 +161,9 @@ class TWaylandBackend : public TCustomBackend {
   void Show(TWindow& Window);
   void Hide(TWindow& Window);
   void MakeSurfaces(TWindow& Window);
+  void MakeToplevel(TSurface& Surface, const TWindowParams& Params);
+  void SetParent(TWindow& Window);
+  void ActivateWithToken(TWindow& Window);
   void MakePixels(TWindow& Window, bool Attaching);
   void Commit(TWindow& Window);
   TWindow* ShownCover();
@@ -187,6 +201,9 @@ class TWaylandBackend : public TCustomBackend {
   xdg_wm_base* WmBase_ = nullptr;
   zwlr_layer_shell_v1* LayerShell_ = nullptr;
   zxdg_output_manager_v1* OutputPlaces_ = nullptr;
+  zxdg_decoration_manager_v1* Decorations_ = nullptr;
+  xdg_activation_v1* Activation_ = nullptr;
+  std::string ActivationToken_;  // from the program that started this one, used once
   xkb_context* Xkb_ = nullptr;
   xkb_keymap* Keymap_ = nullptr;
   xkb_state* KeyState_ = nullptr;

@@ -8,6 +8,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-activation-v1-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace {
@@ -15,6 +17,9 @@ namespace {
 // A present waits for the compositor to have shown the one before, but not for ever: an
 // output that is switched off sends no frame callbacks.
 constexpr int64_t kLongestFrameWaitMs = 1000;
+
+// The desktop entry's name, by which a compositor finds the windows' icon and name.
+constexpr const char* kApplicationId = "tolvan-saver";
 
 constexpr uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
                                ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
@@ -78,8 +83,9 @@ void TWaylandBackend::UpdateWindow(TWindowHandle Handle, const TWindowParams& Pa
   if (resized && window->Attached != nullptr) MakePixels(*window, false);
   if (Params.Visible && window->Surfaces.empty()) {
     Show(*window);
-  } else if (window->Toplevel() != nullptr && Params.Title != old.Title) {
-    xdg_toplevel_set_title(window->Toplevel(), Params.Title.c_str());
+  } else if (window->Toplevel() != nullptr) {
+    if (Params.Title != old.Title) xdg_toplevel_set_title(window->Toplevel(), Params.Title.c_str());
+    if (Params.Owner != old.Owner) SetParent(*window);
   }
   Flush();
 }
@@ -144,6 +150,8 @@ void TWaylandBackend::Hide(TWindow& Window) {
   for (TSurface& surface : Window.Surfaces) {
     if (surface.Sub != nullptr) wl_subsurface_destroy(surface.Sub);
     if (surface.Layer != nullptr) zwlr_layer_surface_v1_destroy(surface.Layer);
+    // The decoration first: it may not outlive its toplevel.
+    if (surface.Decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(surface.Decoration);
     if (surface.Toplevel != nullptr) xdg_toplevel_destroy(surface.Toplevel);
     if (surface.Xdg != nullptr) xdg_surface_destroy(surface.Xdg);
     wl_surface_destroy(surface.Surface);
@@ -156,12 +164,6 @@ void TWaylandBackend::Hide(TWindow& Window) {
 
 void TWaylandBackend::MakeSurfaces(TWindow& Window) {
   static const zwlr_layer_surface_v1_listener layerListener = {OnLayerConfigure, OnLayerClosed};
-  static const xdg_surface_listener xdgListener = {OnXdgConfigure};
-  // xdg_wm_base is bound at version 1: the events of later versions never come.
-  static const xdg_toplevel_listener toplevelListener = {.configure = OnToplevelConfigure,
-                                                         .close = OnToplevelClose,
-                                                         .configure_bounds = nullptr,
-                                                         .wm_capabilities = nullptr};
   const TRect& b = Window.Params.ClientBounds;
   auto newSurface = [&](const TRect& view, uint32_t outputName) {
     TSurface surface;
@@ -185,10 +187,17 @@ void TWaylandBackend::MakeSurfaces(TWindow& Window) {
       TRect view;
       if (!IntersectRect(view, Places_[i].Offset(-b.Left, -b.Top), TRect{0, 0, b.Width(), b.Height()})) continue;
       TSurface surface = newSurface(view, output.Name);
-      makeLayer(surface, output.Output);
-      zwlr_layer_surface_v1_set_anchor(surface.Layer, kAllEdges);
-      zwlr_layer_surface_v1_set_exclusive_zone(surface.Layer, -1);
-      zwlr_layer_surface_v1_set_size(surface.Layer, 0, 0);
+      if (LayerShell_ != nullptr) {
+        makeLayer(surface, output.Output);
+        zwlr_layer_surface_v1_set_anchor(surface.Layer, kAllEdges);
+        zwlr_layer_surface_v1_set_exclusive_zone(surface.Layer, -1);
+        zwlr_layer_surface_v1_set_size(surface.Layer, 0, 0);
+      } else {
+        // No layer above the windows here: a full-screen window on the output is the most a
+        // compositor without the layer-shell grants.
+        MakeToplevel(surface, Window.Params);
+        xdg_toplevel_set_fullscreen(surface.Toplevel, output.Output);
+      }
       Window.Surfaces.push_back(surface);
     }
   } else if (Window.Kind == TKind::Overlay) {
@@ -210,18 +219,56 @@ void TWaylandBackend::MakeSurfaces(TWindow& Window) {
     Window.Surfaces.push_back(surface);
   } else {
     TSurface surface = newSurface(TRect{0, 0, b.Width(), b.Height()}, 0);
-    surface.Xdg = xdg_wm_base_get_xdg_surface(WmBase_, surface.Surface);
-    xdg_surface_add_listener(surface.Xdg, &xdgListener, this);
-    surface.Toplevel = xdg_surface_get_toplevel(surface.Xdg);
-    xdg_toplevel_add_listener(surface.Toplevel, &toplevelListener, this);
-    xdg_toplevel_set_title(surface.Toplevel, Window.Params.Title.c_str());
-    xdg_toplevel_set_app_id(surface.Toplevel, "tolvan-saver");
+    MakeToplevel(surface, Window.Params);
     xdg_toplevel_set_min_size(surface.Toplevel, b.Width(), b.Height());
     xdg_toplevel_set_max_size(surface.Toplevel, b.Width(), b.Height());
+    // The frame, title and close button are the compositor's where it offers to draw them;
+    // one that does not leaves the window as it is.
+    if (Decorations_ != nullptr && Window.Params.Border != TWindowBorder::None) {
+      surface.Decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(Decorations_, surface.Toplevel);
+      zxdg_toplevel_decoration_v1_set_mode(surface.Decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
     Window.Surfaces.push_back(surface);
+    SetParent(Window);
   }
   // The first commit carries no buffer: the compositor answers it with a configure.
   for (TSurface& surface : Window.Surfaces) wl_surface_commit(surface.Surface);
+}
+
+void TWaylandBackend::MakeToplevel(TSurface& Surface, const TWindowParams& Params) {
+  static const xdg_surface_listener xdgListener = {OnXdgConfigure};
+  // xdg_wm_base is bound at version 1: the events of later versions never come.
+  static const xdg_toplevel_listener toplevelListener = {.configure = OnToplevelConfigure,
+                                                         .close = OnToplevelClose,
+                                                         .configure_bounds = nullptr,
+                                                         .wm_capabilities = nullptr};
+  Surface.Xdg = xdg_wm_base_get_xdg_surface(WmBase_, Surface.Surface);
+  xdg_surface_add_listener(Surface.Xdg, &xdgListener, this);
+  Surface.Toplevel = xdg_surface_get_toplevel(Surface.Xdg);
+  xdg_toplevel_add_listener(Surface.Toplevel, &toplevelListener, this);
+  xdg_toplevel_set_title(Surface.Toplevel, Params.Title.c_str());
+  xdg_toplevel_set_app_id(Surface.Toplevel, kApplicationId);
+}
+
+// A dialog opened from another window is that window's child: the compositor keeps it above
+// its owner and may centre it there. An owner that shows no window of its own (the saver's
+// cover on a layer) leaves it a window of its own.
+void TWaylandBackend::SetParent(TWindow& Window) {
+  if (Window.Kind != TKind::Toplevel || Window.Toplevel() == nullptr) return;
+  TWindow* owner = Window.Params.Owner != Window.Handle ? Find(Window.Params.Owner) : nullptr;
+  xdg_toplevel* parent = owner != nullptr && owner->Kind == TKind::Toplevel ? owner->Toplevel() : nullptr;
+  xdg_toplevel_set_parent(Window.Toplevel(), parent);
+}
+
+// Once the saver's full-screen window shows (a window must be mapped to be activated), the
+// token it was started with asks the compositor to give it the focus. A layer surface has the
+// keyboard by its own right.
+void TWaylandBackend::ActivateWithToken(TWindow& Window) {
+  if (Activation_ == nullptr || ActivationToken_.empty() || Window.Surfaces.empty() ||
+      Window.Surfaces.front().Toplevel == nullptr)
+    return;
+  xdg_activation_v1_activate(Activation_, ActivationToken_.c_str(), Window.Surfaces.front().Surface);
+  ActivationToken_.clear();
 }
 
 void TWaylandBackend::OnLayerConfigure(void* Data, zwlr_layer_surface_v1* Layer, uint32_t Serial, uint32_t,
@@ -306,6 +353,7 @@ void TWaylandBackend::Commit(TWindow& Window) {
   }
   Window.Pixels->Committed(Window.Pending);
   Window.Pending.Clear();
+  if (Window.Kind == TKind::Cover) ActivateWithToken(Window);
   Window.Attached->LendPixels(
       {Window.Pixels->LentMemory(), Window.Pixels->Width(), Window.Pixels->Height(), Window.Pixels->Stride()}, false);
   ++Commits_;
