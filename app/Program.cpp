@@ -57,6 +57,10 @@ bool StartProgram() {
   // What the initialisation of the saver's unit does: the banner's random start differs
   // from run to run.
   Randomize();
+  // The saver fills the screen; the dialogs are framed windows. A desktop may show the two
+  // through different backends.
+  bool fullScreen = !request.Embedded && !request.NoArguments && (request.Switch == 'S' || request.Switch == 'D');
+  SetDisplayUse(fullScreen ? TDisplayUse::FullScreen : TDisplayUse::Windows);
   Application.Initialize();
   if (request.Embedded) {
     // A daemon runs one program per monitor and one for its preview, beside any standalone

@@ -5,8 +5,8 @@
 std::string ChooseBackend(const TDesktop& Desktop) {
   if (!Desktop.Forced.empty()) return Desktop.Forced;
   if (!Desktop.WaylandDisplay) return "sdl";
-  if (Desktop.LayerShell) return "wayland";
-  return Desktop.X11Display ? "sdl" : "";
+  if (Desktop.LayerShell || Desktop.FullScreen) return "wayland";
+  return Desktop.X11Display ? "sdl" : "wayland";
 }
 
 TDesktop DesktopFromEnvironment() {

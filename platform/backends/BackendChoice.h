@@ -4,9 +4,11 @@
 // registration that acts on it is DesktopChoice.h. No backend chooses or makes another.
 //
 // A Wayland desktop that offers the layer-shell (sway, Hyprland, river, KDE Plasma) gets the
-// Wayland backend. One that does not (GNOME) lets no program cover the screen above its
-// windows; the X11 path through XWayland is the way left when DISPLAY is set, and without it
-// there is none. TOLVAN_BACKEND overrides all of this.
+// Wayland backend. One that does not (GNOME) lets no program above its windows, but lets one
+// fill each output with a full-screen window: the saver takes the Wayland backend there too,
+// XWayland or not, since an X11 window through XWayland is no better placed and needs DISPLAY
+// passed along. The dialogs go through XWayland when DISPLAY is set: GNOME frames X11 windows
+// and not Wayland ones. TOLVAN_BACKEND overrides all of this.
 
 #include <string>
 
@@ -15,15 +17,11 @@ struct TDesktop {
   bool LayerShell = false;      // the Wayland compositor offers zwlr_layer_shell_v1
   bool X11Display = false;      // DISPLAY is set
   std::string Forced;           // TOLVAN_BACKEND, "" when unset
+  bool FullScreen = false;      // the program shows the saver, not the dialogs
 };
 
-// "wayland", "sdl", the forced name, or "" when this desktop offers no way to show a saver.
+// "wayland", "sdl" or the forced name.
 std::string ChooseBackend(const TDesktop& Desktop);
 
-// The environment's part of the desktop (everything but LayerShell).
+// The environment's part of the desktop (everything but LayerShell and FullScreen).
 TDesktop DesktopFromEnvironment();
-
-// The line's reason when ChooseBackend finds nothing.
-inline constexpr const char* kNoWayToShowASaver =
-    "this desktop offers no way to show a screen saver: its Wayland compositor has no "
-    "layer-shell (GNOME has none) and there is no X display (DISPLAY) to use instead";

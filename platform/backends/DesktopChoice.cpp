@@ -4,15 +4,14 @@
 
 #include "platform/backends/BackendChoice.h"
 #include "platform/backends/wayland/WaylandBackend.h"
-#include "platform/core/Exceptions.h"
 
 namespace {
 
 std::unique_ptr<TBackend> MakeDesktopBackend() {
   TDesktop desktop = DesktopFromEnvironment();
   desktop.LayerShell = TWaylandBackend::CompositorOffersLayerShell();
+  desktop.FullScreen = DisplayUse() == TDisplayUse::FullScreen;
   std::string choice = ChooseBackend(desktop);
-  if (choice.empty()) throw Exception(kNoWayToShowASaver);
   // "wayland" is this very registration: the backend itself is made here, not looked up.
   if (choice == "wayland") return std::make_unique<TWaylandBackend>();
   return CreateBackend(choice);

@@ -1,7 +1,7 @@
 #pragma once
-// The backend a Wayland desktop gets, registered under "wayland": the Wayland backend when
-// the compositor offers the layer-shell, otherwise what ChooseBackend says (the X11 path
-// through XWayland, or an error that says why there is no way to show a saver). Forced with
+// The backend a Wayland desktop gets, registered under "wayland": what ChooseBackend says for
+// this compositor and what the program shows (DisplayUse): the Wayland backend, or the X11
+// path through XWayland for the dialogs on a compositor without the layer-shell. Forced with
 // TOLVAN_BACKEND=wayland it is the Wayland backend, or its error when the compositor lacks
 // something. Lives above the backends, beside the generated list, since it picks between
 // them.

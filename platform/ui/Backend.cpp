@@ -20,6 +20,11 @@ std::vector<std::string>& Preference() {
   return names;
 }
 
+TDisplayUse& Use() {
+  static TDisplayUse use = TDisplayUse::Windows;
+  return use;
+}
+
 }  // namespace
 
 void RegisterBackend(const std::string& name, TBackendFactory factory) {
@@ -36,6 +41,10 @@ std::string ChosenBackendName(const std::string& programDefault) {
   if (chosen != nullptr && *chosen != '\0') return chosen;
   return programDefault;
 }
+
+void SetDisplayUse(TDisplayUse use) { Use() = use; }
+
+TDisplayUse DisplayUse() { return Use(); }
 
 std::unique_ptr<TBackend> CreateBackend(const std::string& name) {
   if (name.empty()) throw Exception("No backend is registered");

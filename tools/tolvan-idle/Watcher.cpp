@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "tools/tolvan-idle/ActivationToken.h"
 #include "tools/tolvan-idle/SessionChecks.h"
 #include "tools/tolvan-idle/WatchSettings.h"
 
@@ -74,8 +76,13 @@ void TWatcher::TryStart() {
   }
   PeriodUsed_ = true;
   Source_->BeforeSaverStart();
+  // Where the compositor hands out activation tokens, the saver gets one: the user's window
+  // may hold the focus, and the saver needs the keyboard to end on a key.
+  std::string token = RequestActivationToken();
+  if (!token.empty()) setenv("XDG_ACTIVATION_TOKEN", token.c_str(), 1);
   std::string error;
   Saver_ = TSaverProcess::Start(Options_.Saver, &error);
+  unsetenv("XDG_ACTIVATION_TOKEN");
   if (!Saver_) return SayOnce("cannot start the saver: " + error);
   if (Service_) Service_->SetActive(true);
   Tell("started the saver (pid " + std::to_string(Saver_->Pid()) + ")");

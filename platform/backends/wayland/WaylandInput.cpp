@@ -1,12 +1,14 @@
-// Input: the seat's keyboard (through xkbcommon) and pointer, translated into the program's
-// events for the window whose surface has them.
+#include "platform/backends/wayland/WaylandInput.h"
+
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include "platform/backends/wayland/WaylandBackend.h"
+#include <algorithm>
+
+#include "platform/backends/wayland/WaylandConnection.h"
 #include "platform/backends/wayland/WaylandKeyMap.h"
 
 namespace {
@@ -22,40 +24,54 @@ bool ButtonOf(uint32_t code, TMouseButton& button, uint32_t& flag) {
 
 }  // namespace
 
-void TWaylandBackend::OnSeatName(void*, wl_seat*, const char*) {}
+TWaylandInput::TWaylandInput(TWaylandConnection& Connection, TInputQueue& Queue, TSurfaceLookup SurfaceLookup,
+                             TWindowCheck WindowExists)
+    : Connection_(Connection),
+      Queue_(Queue),
+      SurfaceLookup_(std::move(SurfaceLookup)),
+      WindowExists_(std::move(WindowExists)),
+      Xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
 
-void TWaylandBackend::SetUpInputListeners() {
+TWaylandInput::~TWaylandInput() {
+  if (KeyState_ != nullptr) xkb_state_unref(KeyState_);
+  if (Keymap_ != nullptr) xkb_keymap_unref(Keymap_);
+  if (Xkb_ != nullptr) xkb_context_unref(Xkb_);
+  if (Keyboard_ != nullptr) wl_keyboard_destroy(Keyboard_);
+  if (Pointer_ != nullptr) wl_pointer_destroy(Pointer_);
+  if (Seat_ != nullptr) wl_seat_destroy(Seat_);
+}
+
+void TWaylandInput::OnSeatName(void*, wl_seat*, const char*) {}
+
+void TWaylandInput::BindSeat(wl_registry* Registry, uint32_t Name, uint32_t Version) {
+  if (Seat_ != nullptr) return;
+  Seat_ = static_cast<wl_seat*>(wl_registry_bind(Registry, Name, &wl_seat_interface, std::min(Version, 5u)));
   static const wl_seat_listener listener = {OnSeatCapabilities, OnSeatName};
   wl_seat_add_listener(Seat_, &listener, this);
 }
 
-void TWaylandBackend::OnSeatCapabilities(void* Data, wl_seat* Seat, uint32_t Capabilities) {
-  auto* self = static_cast<TWaylandBackend*>(Data);
-  // The listeners are local classes: they reach the backend's private parts as its members do.
+void TWaylandInput::OnSeatCapabilities(void* Data, wl_seat* Seat, uint32_t Capabilities) {
+  auto* self = static_cast<TWaylandInput*>(Data);
   struct TKeyboard {
     static void Keymap(void* Data, wl_keyboard*, uint32_t Format, int32_t Fd, uint32_t Size) {
-      auto* self = static_cast<TWaylandBackend*>(Data);
-      if (Format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) self->KeymapArrived(Fd, Size);
+      if (Format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) static_cast<TWaylandInput*>(Data)->KeymapArrived(Fd, Size);
       close(Fd);
     }
     static void Enter(void* Data, wl_keyboard*, uint32_t, wl_surface* Surface, wl_array*) {
-      auto* self = static_cast<TWaylandBackend*>(Data);
-      TWindow* window = self->WindowOf(Surface);
-      TWindowHandle focus = window != nullptr ? window->Handle : 0;
-      if (focus != self->KeyboardFocus_ && self->Grab_ == 0) self->KeysChangedHands();
-      self->KeyboardFocus_ = focus;
+      static_cast<TWaylandInput*>(Data)->KeyboardEntered(Surface);
     }
     static void Leave(void* Data, wl_keyboard*, uint32_t, wl_surface* Surface) {
-      auto* self = static_cast<TWaylandBackend*>(Data);
-      if (TWindow* window = self->WindowOf(Surface); window != nullptr && self->KeyboardFocus_ == window->Handle)
-        self->KeyboardFocus_ = 0;
+      auto* self = static_cast<TWaylandInput*>(Data);
+      TWindowHandle window = 0;
+      TRect view;
+      if (self->SurfaceLookup_(Surface, window, view) && self->KeyboardFocus_ == window) self->KeyboardFocus_ = 0;
     }
     static void Key(void* Data, wl_keyboard*, uint32_t, uint32_t, uint32_t Key, uint32_t State) {
-      static_cast<TWaylandBackend*>(Data)->KeyEvent(Key, State == WL_KEYBOARD_KEY_STATE_PRESSED);
+      static_cast<TWaylandInput*>(Data)->KeyEvent(Key, State == WL_KEYBOARD_KEY_STATE_PRESSED);
     }
     static void Modifiers(void* Data, wl_keyboard*, uint32_t, uint32_t Depressed, uint32_t Latched, uint32_t Locked,
                           uint32_t Group) {
-      auto* self = static_cast<TWaylandBackend*>(Data);
+      auto* self = static_cast<TWaylandInput*>(Data);
       if (self->KeyState_ != nullptr) xkb_state_update_mask(self->KeyState_, Depressed, Latched, Locked, 0, 0, Group);
     }
     static void RepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
@@ -63,40 +79,19 @@ void TWaylandBackend::OnSeatCapabilities(void* Data, wl_seat* Seat, uint32_t Cap
   struct TPointer {
     static void Enter(void* Data, wl_pointer* Pointer, uint32_t Serial, wl_surface* Surface, wl_fixed_t X,
                       wl_fixed_t Y) {
-      auto* self = static_cast<TWaylandBackend*>(Data);
+      auto* self = static_cast<TWaylandInput*>(Data);
       self->PointerSerial_ = Serial;
       if (!self->CursorVisible_) wl_pointer_set_cursor(Pointer, Serial, nullptr, 0, 0);
       self->PointerAt(Surface, wl_fixed_to_double(X), wl_fixed_to_double(Y));
     }
     static void Leave(void* Data, wl_pointer*, uint32_t, wl_surface*) {
-      static_cast<TWaylandBackend*>(Data)->PointerFocus_ = 0;
+      static_cast<TWaylandInput*>(Data)->PointerFocus_ = 0;
     }
     static void Motion(void* Data, wl_pointer*, uint32_t, wl_fixed_t X, wl_fixed_t Y) {
-      auto* self = static_cast<TWaylandBackend*>(Data);
-      if (self->PointerFocus_ == 0) return;
-      TInputEvent event;
-      event.Kind = TInputKind::MouseMove;
-      event.Window = self->PointerFocus_;
-      event.X = self->PointerView_.Left + int32_t(wl_fixed_to_double(X));
-      event.Y = self->PointerView_.Top + int32_t(wl_fixed_to_double(Y));
-      event.Shift = self->ShiftState();
-      self->PointerX_ = event.X;
-      self->PointerY_ = event.Y;
-      self->Push(event);
+      static_cast<TWaylandInput*>(Data)->PointerMoved(wl_fixed_to_double(X), wl_fixed_to_double(Y));
     }
     static void Button(void* Data, wl_pointer*, uint32_t, uint32_t, uint32_t Code, uint32_t State) {
-      auto* self = static_cast<TWaylandBackend*>(Data);
-      TInputEvent event;
-      uint32_t flag = 0;
-      if (self->PointerFocus_ == 0 || !ButtonOf(Code, event.Button, flag)) return;
-      bool down = State == WL_POINTER_BUTTON_STATE_PRESSED;
-      self->ButtonsDown_ = down ? (self->ButtonsDown_ | flag) : (self->ButtonsDown_ & ~flag);
-      event.Kind = down ? TInputKind::MouseDown : TInputKind::MouseUp;
-      event.Window = self->PointerFocus_;
-      event.X = self->PointerX_;
-      event.Y = self->PointerY_;
-      event.Shift = self->ShiftState();
-      self->Push(event);
+      static_cast<TWaylandInput*>(Data)->PointerButton(Code, State == WL_POINTER_BUTTON_STATE_PRESSED);
     }
     static void Axis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
     static void Frame(void*, wl_pointer*) {}
@@ -135,7 +130,7 @@ void TWaylandBackend::OnSeatCapabilities(void* Data, wl_seat* Seat, uint32_t Cap
   }
 }
 
-void TWaylandBackend::KeymapArrived(int Fd, uint32_t Size) {
+void TWaylandInput::KeymapArrived(int Fd, uint32_t Size) {
   void* text = mmap(nullptr, Size, PROT_READ, MAP_PRIVATE, Fd, 0);
   if (text == MAP_FAILED) return;
   xkb_keymap* keymap = xkb_keymap_new_from_string(Xkb_, static_cast<const char*>(text), XKB_KEYMAP_FORMAT_TEXT_V1,
@@ -148,7 +143,15 @@ void TWaylandBackend::KeymapArrived(int Fd, uint32_t Size) {
   KeyState_ = xkb_state_new(keymap);
 }
 
-TShiftState TWaylandBackend::ShiftState() const {
+void TWaylandInput::KeyboardEntered(wl_surface* Surface) {
+  TWindowHandle focus = 0;
+  TRect view;
+  if (!SurfaceLookup_(Surface, focus, view)) focus = 0;
+  if (focus != KeyboardFocus_ && Grab_ == 0) KeysChangedHands();
+  KeyboardFocus_ = focus;
+}
+
+TShiftState TWaylandInput::ShiftState() const {
   TShiftState shift = TShiftState(ButtonsDown_);
   if (KeyState_ == nullptr) return shift;
   auto active = [this](const char* name) {
@@ -162,7 +165,7 @@ TShiftState TWaylandBackend::ShiftState() const {
 
 // The key's symbol without Shift or AltGr (a virtual key names the key, not its character),
 // in the layout in use.
-uint32_t TWaylandBackend::BaseKeysym(uint32_t Code) const {
+uint32_t TWaylandInput::BaseKeysym(uint32_t Code) const {
   const xkb_keysym_t* syms = nullptr;
   xkb_layout_index_t layout = xkb_state_key_get_layout(KeyState_, Code);
   if (layout == XKB_LAYOUT_INVALID) layout = 0;
@@ -170,10 +173,8 @@ uint32_t TWaylandBackend::BaseKeysym(uint32_t Code) const {
   return count == 1 ? syms[0] : xkb_state_key_get_one_sym(KeyState_, Code);
 }
 
-// Keys go to the window holding the input grab, else to the one whose surface has the
-// keyboard. The characters of keys that type control characters are the window layer's to
-// make.
-void TWaylandBackend::KeyEvent(uint32_t Key, bool Down) {
+// The characters of keys that type control characters are the window layer's to make.
+void TWaylandInput::KeyEvent(uint32_t Key, bool Down) {
   TWindowHandle target = Grab_ != 0 ? Grab_ : KeyboardFocus_;
   if (!Down) {
     auto held = HeldKeys_.find(Key);
@@ -181,7 +182,7 @@ void TWaylandBackend::KeyEvent(uint32_t Key, bool Down) {
     target = held->second;
     HeldKeys_.erase(held);
   }
-  if (target == 0 || Find(target) == nullptr || KeyState_ == nullptr) return;
+  if (target == 0 || !WindowExists_(target) || KeyState_ == nullptr) return;
   if (Down) HeldKeys_[Key] = target;
   xkb_keycode_t code = Key + 8;  // evdev to XKB
   TInputEvent event;
@@ -189,36 +190,88 @@ void TWaylandBackend::KeyEvent(uint32_t Key, bool Down) {
   event.Window = target;
   event.Key = VirtualKeyOfEvdev(Key, BaseKeysym(code));
   event.Shift = ShiftState();
-  Push(event);
+  Queue_.Push(event);
   if (!Down) return;
   uint32_t character = xkb_state_key_get_utf32(KeyState_, code);
   if (character < 0x20 || character == 0x7F) return;
   event.Kind = TInputKind::Char;
   event.Char = character;
-  Push(event);
+  Queue_.Push(event);
 }
 
-void TWaylandBackend::PointerAt(wl_surface* Surface, double X, double Y) {
-  TSurface* part = nullptr;
-  TWindow* window = WindowOf(Surface, &part);
-  PointerFocus_ = window != nullptr ? window->Handle : 0;
-  if (window == nullptr) return;
-  PointerView_ = part->View;
+void TWaylandInput::PointerAt(wl_surface* Surface, double X, double Y) {
+  TWindowHandle window = 0;
+  if (!SurfaceLookup_(Surface, window, PointerView_)) {
+    PointerFocus_ = 0;
+    return;
+  }
+  PointerFocus_ = window;
   TInputEvent event;
   event.Kind = TInputKind::MouseMove;
-  event.Window = window->Handle;
+  event.Window = window;
   event.X = PointerView_.Left + int32_t(X);
   event.Y = PointerView_.Top + int32_t(Y);
   event.Shift = ShiftState();
   PointerX_ = event.X;
   PointerY_ = event.Y;
-  Push(event);
+  Queue_.Push(event);
 }
 
-void TWaylandBackend::SetCursorVisible(bool Visible) {
+void TWaylandInput::PointerMoved(double X, double Y) {
+  if (PointerFocus_ == 0) return;
+  TInputEvent event;
+  event.Kind = TInputKind::MouseMove;
+  event.Window = PointerFocus_;
+  event.X = PointerView_.Left + int32_t(X);
+  event.Y = PointerView_.Top + int32_t(Y);
+  event.Shift = ShiftState();
+  PointerX_ = event.X;
+  PointerY_ = event.Y;
+  Queue_.Push(event);
+}
+
+void TWaylandInput::PointerButton(uint32_t Code, bool Down) {
+  TInputEvent event;
+  uint32_t flag = 0;
+  if (PointerFocus_ == 0 || !ButtonOf(Code, event.Button, flag)) return;
+  ButtonsDown_ = Down ? (ButtonsDown_ | flag) : (ButtonsDown_ & ~flag);
+  event.Kind = Down ? TInputKind::MouseDown : TInputKind::MouseUp;
+  event.Window = PointerFocus_;
+  event.X = PointerX_;
+  event.Y = PointerY_;
+  event.Shift = ShiftState();
+  Queue_.Push(event);
+}
+
+void TWaylandInput::SetCursorVisible(bool Visible) {
   CursorVisible_ = Visible;
   if (!Visible && Pointer_ != nullptr && PointerFocus_ != 0) {
     wl_pointer_set_cursor(Pointer_, PointerSerial_, nullptr, 0, 0);
-    Flush();
+    Connection_.Flush();
   }
+}
+
+// The keyboard goes to the saver's surface, or to a dialog's own; while a window holds the
+// grab, keys go to it instead.
+void TWaylandInput::SetGrab(TWindowHandle Window) {
+  if (Window != 0 && !WindowExists_(Window)) Window = 0;
+  if (Window == Grab_) return;
+  Grab_ = Window;
+  KeysChangedHands();
+}
+
+// Keys pressed for one window never reach the next: the key that ends the saver must not
+// type into the prompt it opens. Its queued events go, and its release is dropped.
+void TWaylandInput::KeysChangedHands() {
+  Queue_.KeysChangedHands([this](TKeyGate&) { HeldKeys_.clear(); });
+}
+
+void TWaylandInput::WindowHidden(TWindowHandle Window) {
+  if (KeyboardFocus_ == Window) KeyboardFocus_ = 0;
+  if (PointerFocus_ == Window) PointerFocus_ = 0;
+}
+
+void TWaylandInput::WindowGone(TWindowHandle Window) {
+  if (Grab_ == Window) Grab_ = 0;
+  WindowHidden(Window);
 }

@@ -1,13 +1,20 @@
-// The backend's windows: their surfaces (layer-shell or xdg-shell), their pixels and presents.
+#include "platform/backends/wayland/WaylandWindows.h"
+
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/backends/wayland/ShmSlots.h"
-#include "platform/backends/wayland/WaylandBackend.h"
+#include "platform/backends/wayland/WaylandConnection.h"
+#include "platform/backends/wayland/WaylandGlobals.h"
+#include "platform/backends/wayland/WaylandInput.h"
+#include "platform/backends/wayland/WaylandOutputs.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-activation-v1-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace {
@@ -16,12 +23,50 @@ namespace {
 // output that is switched off sends no frame callbacks.
 constexpr int64_t kLongestFrameWaitMs = 1000;
 
+// The desktop entry's name, by which a compositor finds the windows' icon and name.
+constexpr const char* kApplicationId = "tolvan-saver";
+
 constexpr uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
                                ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
 
+int64_t Now() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
-TWaylandBackend::TWindow* TWaylandBackend::WindowOf(wl_surface* Surface, TSurface** Part) {
+TWaylandWindows::TWaylandWindows(TWaylandConnection& Connection, const TWaylandGlobals& Globals,
+                                 TWaylandOutputs& Outputs, TWaylandInput& Input, TInputQueue& Queue)
+    : Connection_(Connection), Globals_(Globals), Outputs_(Outputs), Input_(Input), Queue_(Queue) {}
+
+TWaylandWindows::~TWaylandWindows() { DestroyAll(); }
+
+void TWaylandWindows::DestroyAll() {
+  while (!Windows_.Empty()) Destroy(Windows_.begin()->first);
+}
+
+bool TWaylandWindows::Showing(wl_surface* Surface, TWindowHandle& Window, TRect& View) {
+  TSurface* part = nullptr;
+  TWindow* window = WindowOf(Surface, &part);
+  if (window == nullptr) return false;
+  Window = window->Handle;
+  View = part->View;
+  return true;
+}
+
+// A covering window's surfaces are per output: they are made again for the new set, and
+// the windows shown over them with them.
+void TWaylandWindows::OutputsChanged() {
+  std::vector<TWindow*> shown;
+  for (auto& [handle, window] : Windows_)
+    if (window.Kind != TKind::Toplevel && !window.Surfaces.empty()) shown.push_back(&window);
+  std::stable_partition(shown.begin(), shown.end(), [](const TWindow* w) { return w->Kind == TKind::Cover; });
+  for (TWindow* window : shown) Hide(*window);
+  for (TWindow* window : shown) Show(*window);
+}
+
+TWaylandWindows::TWindow* TWaylandWindows::WindowOf(wl_surface* Surface, TSurface** Part) {
   if (Surface == nullptr) return nullptr;
   for (auto& [handle, window] : Windows_)
     for (TSurface& surface : window.Surfaces)
@@ -36,40 +81,38 @@ TWaylandBackend::TWindow* TWaylandBackend::WindowOf(wl_surface* Surface, TSurfac
 // all other windows. A window shown while that one is up (the password prompt) must come
 // above it: it becomes a sub-surface of it, since a compositor may stack a newer surface of
 // the same layer beneath an older one (sway does). Others are ordinary windows of the desktop.
-TWaylandBackend::TKind TWaylandBackend::KindFor(const TWindowParams& Params) const {
+TWaylandWindows::TKind TWaylandWindows::KindFor(const TWindowParams& Params) const {
   const TRect& b = Params.ClientBounds;
-  if (Params.Border == TWindowBorder::None && b.Left <= 0 && b.Top <= 0 && b.Right >= Layout_.Size.Width &&
-      b.Bottom >= Layout_.Size.Height)
+  if (Params.Border == TWindowBorder::None && b.Left <= 0 && b.Top <= 0 && b.Right >= Outputs_.Layout().Size.Width &&
+      b.Bottom >= Outputs_.Layout().Size.Height)
     return TKind::Cover;
   return ShownCover() != nullptr ? TKind::Overlay : TKind::Toplevel;
 }
 
-TWaylandBackend::TWindow* TWaylandBackend::ShownCover() {
+TWaylandWindows::TWindow* TWaylandWindows::ShownCover() {
   for (auto& [handle, window] : Windows_)
     if (window.Kind == TKind::Cover && !window.Surfaces.empty()) return &window;
   return nullptr;
 }
 
-const TWaylandBackend::TWindow* TWaylandBackend::ShownCover() const {
-  return const_cast<TWaylandBackend*>(this)->ShownCover();
+const TWaylandWindows::TWindow* TWaylandWindows::ShownCover() const {
+  return const_cast<TWaylandWindows*>(this)->ShownCover();
 }
 
-TWindowHandle TWaylandBackend::CreateWindow(const TWindowParams& Params) {
+TWindowHandle TWaylandWindows::Create(const TWindowParams& Params) {
   TWindowHandle handle = Windows_.Add();
   TWindow& window = *Windows_.Find(handle);
   window.Handle = handle;
   window.Params = Params;
-  Titles_.SetWindowTitle(handle, Params.Title);
   if (Params.Visible) Show(window);
   return handle;
 }
 
-void TWaylandBackend::UpdateWindow(TWindowHandle Handle, const TWindowParams& Params) {
-  TWindow* window = Find(Handle);
+void TWaylandWindows::Update(TWindowHandle Handle, const TWindowParams& Params) {
+  TWindow* window = Windows_.Find(Handle);
   if (window == nullptr) return;
   TWindowParams old = window->Params;
   window->Params = Params;
-  Titles_.SetWindowTitle(Handle, Params.Title);
   bool resized = Params.ClientBounds.Width() != old.ClientBounds.Width() ||
                  Params.ClientBounds.Height() != old.ClientBounds.Height();
   bool shown = !window->Surfaces.empty();
@@ -78,31 +121,25 @@ void TWaylandBackend::UpdateWindow(TWindowHandle Handle, const TWindowParams& Pa
   if (resized && window->Attached != nullptr) MakePixels(*window, false);
   if (Params.Visible && window->Surfaces.empty()) {
     Show(*window);
-  } else if (window->Toplevel() != nullptr && Params.Title != old.Title) {
-    xdg_toplevel_set_title(window->Toplevel(), Params.Title.c_str());
+  } else if (window->Toplevel() != nullptr) {
+    if (Params.Title != old.Title) xdg_toplevel_set_title(window->Toplevel(), Params.Title.c_str());
+    if (Params.Owner != old.Owner) SetParent(*window);
   }
-  Flush();
+  Connection_.Flush();
 }
 
-void TWaylandBackend::DestroyWindow(TWindowHandle Handle) {
-  TWindow* window = Find(Handle);
+void TWaylandWindows::Destroy(TWindowHandle Handle) {
+  TWindow* window = Windows_.Find(Handle);
   if (window == nullptr) return;
-  if (Grab_ == Handle) Grab_ = 0;
-  if (KeyboardFocus_ == Handle) KeyboardFocus_ = 0;
-  if (PointerFocus_ == Handle) PointerFocus_ = 0;
+  Input_.WindowGone(Handle);
   Hide(*window);
   if (window->Attached != nullptr) window->Attached->TakeBackPixels();
   Windows_.Erase(Handle);
-  Titles_.ForgetWindow(Handle);
-  Flush();
+  Connection_.Flush();
 }
 
-// A Wayland program cannot put its windows in front by itself: the compositor decides. The
-// saver's layer is above every ordinary window anyway.
-void TWaylandBackend::RaiseWindow(TWindowHandle) {}
-
-void TWaylandBackend::AttachSurface(TWindowHandle Handle, TBitmap& Surface) {
-  TWindow* window = Find(Handle);
+void TWaylandWindows::Attach(TWindowHandle Handle, TBitmap& Surface) {
+  TWindow* window = Windows_.Find(Handle);
   if (window == nullptr) return;
   window->Attached = &Surface;
   MakePixels(*window, true);
@@ -110,11 +147,11 @@ void TWaylandBackend::AttachSurface(TWindowHandle Handle, TBitmap& Surface) {
 
 // New memory of the window's size, lent to its surface. Unless the surface is just being
 // attached its pixels are lost, and the window layer is asked to paint them again.
-void TWaylandBackend::MakePixels(TWindow& Window, bool Attaching) {
+void TWaylandWindows::MakePixels(TWindow& Window, bool Attaching) {
   std::vector<TRect> views;
   for (const TSurface& surface : Window.Surfaces) views.push_back(surface.View);
   const TRect& b = Window.Params.ClientBounds;
-  Window.Pixels = std::make_unique<TShmSlots>(Shm_, b.Width(), b.Height(), std::move(views));
+  Window.Pixels = std::make_unique<TShmSlots>(Globals_.Shm, b.Width(), b.Height(), std::move(views));
   Window.Attached->LendPixels({Window.Pixels->LentMemory(), Window.Pixels->Width(), Window.Pixels->Height(),
                                Window.Pixels->Stride()},
                               Attaching);
@@ -122,11 +159,11 @@ void TWaylandBackend::MakePixels(TWindow& Window, bool Attaching) {
     TInputEvent expose;
     expose.Kind = TInputKind::Expose;
     expose.Window = Window.Handle;
-    Push(expose);
+    Queue_.Push(expose);
   }
 }
 
-void TWaylandBackend::Show(TWindow& Window) {
+void TWaylandWindows::Show(TWindow& Window) {
   Window.Kind = KindFor(Window.Params);
   MakeSurfaces(Window);
   if (Window.Pixels != nullptr) {
@@ -138,57 +175,57 @@ void TWaylandBackend::Show(TWindow& Window) {
   Window.Pending = TRect{0, 0, Window.Params.ClientBounds.Width(), Window.Params.ClientBounds.Height()};
 }
 
-void TWaylandBackend::Hide(TWindow& Window) {
+void TWaylandWindows::Hide(TWindow& Window) {
   if (Window.Frame != nullptr) wl_callback_destroy(Window.Frame);
   Window.Frame = nullptr;
   for (TSurface& surface : Window.Surfaces) {
     if (surface.Sub != nullptr) wl_subsurface_destroy(surface.Sub);
     if (surface.Layer != nullptr) zwlr_layer_surface_v1_destroy(surface.Layer);
+    // The decoration first: it may not outlive its toplevel.
+    if (surface.Decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(surface.Decoration);
     if (surface.Toplevel != nullptr) xdg_toplevel_destroy(surface.Toplevel);
     if (surface.Xdg != nullptr) xdg_surface_destroy(surface.Xdg);
     wl_surface_destroy(surface.Surface);
   }
   Window.Surfaces.clear();
   if (Window.Pixels != nullptr) Window.Pixels->SetViews({});
-  if (KeyboardFocus_ == Window.Handle) KeyboardFocus_ = 0;
-  if (PointerFocus_ == Window.Handle) PointerFocus_ = 0;
+  Input_.WindowHidden(Window.Handle);
 }
 
-void TWaylandBackend::MakeSurfaces(TWindow& Window) {
+void TWaylandWindows::MakeSurfaces(TWindow& Window) {
   static const zwlr_layer_surface_v1_listener layerListener = {OnLayerConfigure, OnLayerClosed};
-  static const xdg_surface_listener xdgListener = {OnXdgConfigure};
-  // xdg_wm_base is bound at version 1: the events of later versions never come.
-  static const xdg_toplevel_listener toplevelListener = {.configure = OnToplevelConfigure,
-                                                         .close = OnToplevelClose,
-                                                         .configure_bounds = nullptr,
-                                                         .wm_capabilities = nullptr};
   const TRect& b = Window.Params.ClientBounds;
   auto newSurface = [&](const TRect& view, uint32_t outputName) {
     TSurface surface;
-    surface.Surface = wl_compositor_create_surface(Compositor_);
+    surface.Surface = wl_compositor_create_surface(Globals_.Compositor);
     surface.View = view;
     surface.OutputName = outputName;
     return surface;
   };
   auto makeLayer = [&](TSurface& surface, wl_output* output) {
-    surface.Layer = zwlr_layer_shell_v1_get_layer_surface(LayerShell_, surface.Surface, output,
+    surface.Layer = zwlr_layer_shell_v1_get_layer_surface(Globals_.LayerShell, surface.Surface, output,
                                                           ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "tolvan-saver");
     zwlr_layer_surface_v1_add_listener(surface.Layer, &layerListener, this);
     zwlr_layer_surface_v1_set_keyboard_interactivity(surface.Layer, 1);
   };
   if (Window.Kind == TKind::Cover) {
-    for (size_t i = 0; i < Outputs_.size() && i < Places_.size(); ++i) {
-      const TOutput& output = Outputs_[i];
-      if (Places_[i].IsEmpty()) continue;
+    for (const TWaylandOutputs::TShown& output : Outputs_.Shown()) {
       // An output the window does not reach yet (one just plugged in) waits for the window
       // layer to make the window cover it.
       TRect view;
-      if (!IntersectRect(view, Places_[i].Offset(-b.Left, -b.Top), TRect{0, 0, b.Width(), b.Height()})) continue;
+      if (!IntersectRect(view, output.Place.Offset(-b.Left, -b.Top), TRect{0, 0, b.Width(), b.Height()})) continue;
       TSurface surface = newSurface(view, output.Name);
-      makeLayer(surface, output.Output);
-      zwlr_layer_surface_v1_set_anchor(surface.Layer, kAllEdges);
-      zwlr_layer_surface_v1_set_exclusive_zone(surface.Layer, -1);
-      zwlr_layer_surface_v1_set_size(surface.Layer, 0, 0);
+      if (Globals_.LayerShell != nullptr) {
+        makeLayer(surface, output.Output);
+        zwlr_layer_surface_v1_set_anchor(surface.Layer, kAllEdges);
+        zwlr_layer_surface_v1_set_exclusive_zone(surface.Layer, -1);
+        zwlr_layer_surface_v1_set_size(surface.Layer, 0, 0);
+      } else {
+        // No layer above the windows here: a full-screen window on the output is the most a
+        // compositor without the layer-shell grants.
+        MakeToplevel(surface, Window.Params);
+        xdg_toplevel_set_fullscreen(surface.Toplevel, output.Output);
+      }
       Window.Surfaces.push_back(surface);
     }
   } else if (Window.Kind == TKind::Overlay) {
@@ -200,7 +237,7 @@ void TWaylandBackend::MakeSurfaces(TWindow& Window) {
       if (part.View.Offset(cover.Params.ClientBounds.Left, cover.Params.ClientBounds.Top).Contains(b.Left, b.Top))
         parent = &part;
     TSurface surface = newSurface(TRect{0, 0, b.Width(), b.Height()}, parent->OutputName);
-    surface.Sub = wl_subcompositor_get_subsurface(Subcompositor_, surface.Surface, parent->Surface);
+    surface.Sub = wl_subcompositor_get_subsurface(Globals_.Subcompositor, surface.Surface, parent->Surface);
     wl_subsurface_set_position(surface.Sub, b.Left - cover.Params.ClientBounds.Left - parent->View.Left,
                                b.Top - cover.Params.ClientBounds.Top - parent->View.Top);
     wl_subsurface_set_desync(surface.Sub);
@@ -210,23 +247,61 @@ void TWaylandBackend::MakeSurfaces(TWindow& Window) {
     Window.Surfaces.push_back(surface);
   } else {
     TSurface surface = newSurface(TRect{0, 0, b.Width(), b.Height()}, 0);
-    surface.Xdg = xdg_wm_base_get_xdg_surface(WmBase_, surface.Surface);
-    xdg_surface_add_listener(surface.Xdg, &xdgListener, this);
-    surface.Toplevel = xdg_surface_get_toplevel(surface.Xdg);
-    xdg_toplevel_add_listener(surface.Toplevel, &toplevelListener, this);
-    xdg_toplevel_set_title(surface.Toplevel, Window.Params.Title.c_str());
-    xdg_toplevel_set_app_id(surface.Toplevel, "tolvan-saver");
+    MakeToplevel(surface, Window.Params);
     xdg_toplevel_set_min_size(surface.Toplevel, b.Width(), b.Height());
     xdg_toplevel_set_max_size(surface.Toplevel, b.Width(), b.Height());
+    // The frame, title and close button are the compositor's where it offers to draw them;
+    // one that does not leaves the window as it is.
+    if (Globals_.Decorations != nullptr && Window.Params.Border != TWindowBorder::None) {
+      surface.Decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(Globals_.Decorations, surface.Toplevel);
+      zxdg_toplevel_decoration_v1_set_mode(surface.Decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
     Window.Surfaces.push_back(surface);
+    SetParent(Window);
   }
   // The first commit carries no buffer: the compositor answers it with a configure.
   for (TSurface& surface : Window.Surfaces) wl_surface_commit(surface.Surface);
 }
 
-void TWaylandBackend::OnLayerConfigure(void* Data, zwlr_layer_surface_v1* Layer, uint32_t Serial, uint32_t,
+void TWaylandWindows::MakeToplevel(TSurface& Surface, const TWindowParams& Params) {
+  static const xdg_surface_listener xdgListener = {OnXdgConfigure};
+  // xdg_wm_base is bound at version 1: the events of later versions never come.
+  static const xdg_toplevel_listener toplevelListener = {.configure = OnToplevelConfigure,
+                                                         .close = OnToplevelClose,
+                                                         .configure_bounds = nullptr,
+                                                         .wm_capabilities = nullptr};
+  Surface.Xdg = xdg_wm_base_get_xdg_surface(Globals_.WmBase, Surface.Surface);
+  xdg_surface_add_listener(Surface.Xdg, &xdgListener, this);
+  Surface.Toplevel = xdg_surface_get_toplevel(Surface.Xdg);
+  xdg_toplevel_add_listener(Surface.Toplevel, &toplevelListener, this);
+  xdg_toplevel_set_title(Surface.Toplevel, Params.Title.c_str());
+  xdg_toplevel_set_app_id(Surface.Toplevel, kApplicationId);
+}
+
+// A dialog opened from another window is that window's child: the compositor keeps it above
+// its owner and may centre it there. An owner that shows no window of its own (the saver's
+// cover on a layer) leaves it a window of its own.
+void TWaylandWindows::SetParent(TWindow& Window) {
+  if (Window.Kind != TKind::Toplevel || Window.Toplevel() == nullptr) return;
+  TWindow* owner = Window.Params.Owner != Window.Handle ? Windows_.Find(Window.Params.Owner) : nullptr;
+  xdg_toplevel* parent = owner != nullptr && owner->Kind == TKind::Toplevel ? owner->Toplevel() : nullptr;
+  xdg_toplevel_set_parent(Window.Toplevel(), parent);
+}
+
+// Once the saver's full-screen window shows (a window must be mapped to be activated), the
+// token it was started with asks the compositor to give it the focus. A layer surface has the
+// keyboard by its own right.
+void TWaylandWindows::ActivateWithToken(TWindow& Window) {
+  if (Globals_.Activation == nullptr || ActivationToken_.empty() || Window.Surfaces.empty() ||
+      Window.Surfaces.front().Toplevel == nullptr)
+    return;
+  xdg_activation_v1_activate(Globals_.Activation, ActivationToken_.c_str(), Window.Surfaces.front().Surface);
+  ActivationToken_.clear();
+}
+
+void TWaylandWindows::OnLayerConfigure(void* Data, zwlr_layer_surface_v1* Layer, uint32_t Serial, uint32_t,
                                        uint32_t) {
-  auto* self = static_cast<TWaylandBackend*>(Data);
+  auto* self = static_cast<TWaylandWindows*>(Data);
   zwlr_layer_surface_v1_ack_configure(Layer, Serial);
   for (auto& [handle, window] : self->Windows_)
     for (TSurface& surface : window.Surfaces)
@@ -234,10 +309,10 @@ void TWaylandBackend::OnLayerConfigure(void* Data, zwlr_layer_surface_v1* Layer,
 }
 
 // The output went away; its removal from the registry lays the surfaces out again.
-void TWaylandBackend::OnLayerClosed(void*, zwlr_layer_surface_v1*) {}
+void TWaylandWindows::OnLayerClosed(void*, zwlr_layer_surface_v1*) {}
 
-void TWaylandBackend::OnXdgConfigure(void* Data, xdg_surface* Xdg, uint32_t Serial) {
-  auto* self = static_cast<TWaylandBackend*>(Data);
+void TWaylandWindows::OnXdgConfigure(void* Data, xdg_surface* Xdg, uint32_t Serial) {
+  auto* self = static_cast<TWaylandWindows*>(Data);
   xdg_surface_ack_configure(Xdg, Serial);
   for (auto& [handle, window] : self->Windows_)
     for (TSurface& surface : window.Surfaces)
@@ -245,21 +320,21 @@ void TWaylandBackend::OnXdgConfigure(void* Data, xdg_surface* Xdg, uint32_t Seri
 }
 
 // The dialogs keep the size the window layer gave them.
-void TWaylandBackend::OnToplevelConfigure(void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {}
+void TWaylandWindows::OnToplevelConfigure(void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {}
 
-void TWaylandBackend::OnToplevelClose(void* Data, xdg_toplevel* Toplevel) {
-  auto* self = static_cast<TWaylandBackend*>(Data);
+void TWaylandWindows::OnToplevelClose(void* Data, xdg_toplevel* Toplevel) {
+  auto* self = static_cast<TWaylandWindows*>(Data);
   for (auto& [handle, window] : self->Windows_)
     for (TSurface& surface : window.Surfaces)
       if (surface.Toplevel == Toplevel) {
         TInputEvent close;
         close.Kind = TInputKind::Close;
         close.Window = handle;
-        return self->Push(close);
+        return self->Queue_.Push(close);
       }
 }
 
-void TWaylandBackend::SurfaceConfigured(wl_surface* Surface) {
+void TWaylandWindows::SurfaceConfigured(wl_surface* Surface) {
   TSurface* part = nullptr;
   TWindow* window = WindowOf(Surface, &part);
   if (window == nullptr) return;
@@ -269,19 +344,19 @@ void TWaylandBackend::SurfaceConfigured(wl_surface* Surface) {
   if (window->Frame == nullptr) Commit(*window);
 }
 
-void TWaylandBackend::Present(TWindowHandle Handle, const TRegion& Damage) {
-  TWindow* window = Find(Handle);
+void TWaylandWindows::Present(TWindowHandle Handle, const TRegion& Damage) {
+  TWindow* window = Windows_.Find(Handle);
   if (window == nullptr || window->Pixels == nullptr || window->Surfaces.empty()) return;
   window->Pending.Add(Damage);
   if (window->Frame != nullptr && Now() - window->FrameAsked < kLongestFrameWaitMs) return;
   Commit(*window);
-  Flush();
+  Connection_.Flush();
 }
 
 // Hands the lent slot to the compositor, damaged where the window changed since the last
 // commit, and lends the window layer the next one. Only once every surface is configured:
 // a surface may not show a buffer before.
-void TWaylandBackend::Commit(TWindow& Window) {
+void TWaylandWindows::Commit(TWindow& Window) {
   if (Window.Pixels == nullptr || Window.Attached == nullptr || Window.Pending.Empty()) return;
   for (const TSurface& surface : Window.Surfaces)
     if (!surface.Configured) return;
@@ -306,6 +381,7 @@ void TWaylandBackend::Commit(TWindow& Window) {
   }
   Window.Pixels->Committed(Window.Pending);
   Window.Pending.Clear();
+  if (Window.Kind == TKind::Cover) ActivateWithToken(Window);
   Window.Attached->LendPixels(
       {Window.Pixels->LentMemory(), Window.Pixels->Width(), Window.Pixels->Height(), Window.Pixels->Stride()}, false);
   ++Commits_;
@@ -320,8 +396,8 @@ void TWaylandBackend::Commit(TWindow& Window) {
   }
 }
 
-void TWaylandBackend::OnFrameDone(void* Data, wl_callback* Callback, uint32_t) {
-  auto* self = static_cast<TWaylandBackend*>(Data);
+void TWaylandWindows::OnFrameDone(void* Data, wl_callback* Callback, uint32_t) {
+  auto* self = static_cast<TWaylandWindows*>(Data);
   for (auto& [handle, window] : self->Windows_) {
     if (window.Frame != Callback) continue;
     wl_callback_destroy(Callback);
@@ -332,17 +408,3 @@ void TWaylandBackend::OnFrameDone(void* Data, wl_callback* Callback, uint32_t) {
   }
 }
 
-// The keyboard goes to the saver's surface, or to a dialog's own; while a window holds the
-// grab, keys go to it instead.
-void TWaylandBackend::SetInputGrab(TWindowHandle Window) {
-  if (Window != 0 && Find(Window) == nullptr) Window = 0;
-  if (Window == Grab_) return;
-  Grab_ = Window;
-  KeysChangedHands();
-}
-
-// Keys pressed for one window never reach the next: the key that ends the saver must not
-// type into the prompt it opens. Its queued events go, and its release is dropped.
-void TWaylandBackend::KeysChangedHands() {
-  Input_.KeysChangedHands([this](TKeyGate&) { HeldKeys_.clear(); });
-}

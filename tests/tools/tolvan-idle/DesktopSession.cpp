@@ -23,6 +23,7 @@ i=0
 while [ ! -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done
 [ -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" ] || { echo "no compositor socket"; cat "$HOME/compositor.log"; exit 1; }
 echo "compositor up"
+echo "session bus $DBUS_SESSION_BUS_ADDRESS"
 export WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME
 eval "$WATCHER &"
 echo "watcher pid $!"
@@ -77,6 +78,21 @@ TDesktopSession::TDesktopSession(const std::vector<std::string>& compositor,
     line.push_back(arg);
   line.insert(line.end(), compositor.begin(), compositor.end());
   Session_ = std::make_unique<TChild>(line, "", true);
+}
+
+std::optional<int> TDesktopSession::RunInSession(const std::vector<std::string>& argv) {
+  const std::string said = "session bus ";
+  std::optional<std::string> bus;
+  for (const std::string& text : Session_->Lines())
+    if (text.rfind(said, 0) == 0) bus = text;
+  if (!bus) bus = Session_->WaitForLine(said, 60s);
+  if (!bus) return std::nullopt;
+  std::vector<std::string> line{FindProgram("setpriv"), "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                "/usr/bin/env", "-i", "-C", Home_, "PATH=/usr/local/bin:/usr/bin:/bin",
+                                "HOME=" + Home_, "XDG_RUNTIME_DIR=" + Runtime_,
+                                "DBUS_SESSION_BUS_ADDRESS=" + bus->substr(said.size())};
+  line.insert(line.end(), argv.begin(), argv.end());
+  return RunProgram(line, "", 10s);
 }
 
 TDesktopSession::~TDesktopSession() {

@@ -4,6 +4,7 @@
 // watcher's lines and the compositor's log are read by line from one child.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class TDesktopSession {
   TDesktopSession& operator=(const TDesktopSession&) = delete;
 
   TChild& Output() { return *Session_; }
+  // Runs a program as nobody on the session's bus, to its end: its exit code, nullopt when
+  // the session has no bus or the program did not end in time.
+  std::optional<int> RunInSession(const std::vector<std::string>& argv);
   const std::string& Home() const { return Home_; }
 
  private:

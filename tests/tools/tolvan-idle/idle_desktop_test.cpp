@@ -6,6 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -84,4 +89,46 @@ TEST(IdleDesktop, GnomesIdleMonitorStartsTheSaverAMinuteBeforeItsBlankScreen) {
   ASSERT_TRUE(output.WaitForLine("tolvan-idle: watching idleness through org.gnome.Mutter.IdleMonitor", 60s))
       << output.Report();
   EXPECT_TRUE(output.WaitForLine(kStarted, 30s)) << output.Report();
+}
+
+// GNOME without XWayland: the real saver, started on idle through IdleMonitor, fills the
+// output as a full-screen window of its size, is activated with the watcher's token, and a
+// key sent as a remote desktop would send it ends it. What the saver asked and was told is
+// read from its protocol log (WAYLAND_DEBUG).
+TEST(IdleDesktop, OnGnomeWithoutXWaylandTheSaverFillsTheOutputAndAKeyEndsIt) {
+  SKIP_OR_FAIL_UNLESS_AVAILABLE("mutter");
+  TReadableCopies programs;
+  std::string saver = programs.Of(TOLVAN_SAVER);
+  std::string remoteKey = programs.Of(TOLVAN_REMOTE_KEY);
+  TDesktopSession session(
+      {FindProgram("mutter"), "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
+       "--wayland-display", "wayland-gnome"},
+      {"--verbose", "--idle-seconds", "2", "--command",
+       "env WAYLAND_DEBUG=1 " + saver + " /s 2>\"$HOME/saver.log\""},
+      {}, {"WAYLAND_SOCKET_NAME=wayland-gnome"});
+  TChild& output = session.Output();
+  ASSERT_TRUE(output.WaitForLine(kStarted, 60s)) << output.Report();
+  // A key pressed before the saver's window has the keyboard goes elsewhere: pressed again
+  // each second, as a user would.
+  std::optional<std::string> ended;
+  for (int i = 0; i < 20 && !ended; ++i) {
+    EXPECT_EQ(session.RunInSession({remoteKey, "30"}), 0) << "mutter did not take the key";
+    ended = output.WaitForLine(kEnded, 1s);
+  }
+  std::ifstream file(session.Home() + "/saver.log");
+  std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(ended) << "no key ended the saver; " << output.Report() << "the saver's protocol, its end:\n"
+                     << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+  EXPECT_EQ(*ended, std::string(kEnded) + " (0)");
+
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(log, m, std::regex(R"re(-> (xdg_toplevel@\d+)\.set_fullscreen\(wl_output@\d+\))re")))
+      << "no full-screen window asked for; " << log.substr(0, 4000);
+  const std::string toplevel = m[1];
+  EXPECT_TRUE(std::regex_search(log, std::regex(toplevel + R"re(\.configure\(1024, 768, )re")))
+      << "mutter did not make it the output's size";
+  EXPECT_TRUE(std::regex_search(log, std::regex(R"re(create_buffer\(new id wl_buffer@\d+, \d+, 1024, 768, )re")))
+      << "no buffer of the output's size";
+  EXPECT_NE(log.find("xdg_activation_v1@"), std::string::npos) << "the saver was not activated with a token";
+  EXPECT_EQ(log.find("zwlr_layer"), std::string::npos);
 }

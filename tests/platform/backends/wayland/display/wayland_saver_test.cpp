@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -216,6 +219,60 @@ TEST_F(WaylandSaverTest, TheAboutDialogIsAnOrdinaryWindowThatClosesOnRequest) {
   EXPECT_GT(Count(*shot, 0, 0, shot->Width, shot->Height, White), 50000) << "the dialog does not show";
   ASSERT_EQ(Session->Run({FindProgram("swaymsg"), "[app_id=tolvan-saver] kill"}), 0);
   EXPECT_EQ(EndOf(*about, "the close request"), 0) << about->Report();
+}
+
+// The dialogs as a desktop sees them: windows of the desktop entry's application id, with the
+// titles they have on X11, framed by the compositor; the change-password dialog opened from
+// the about dialog (its Password button, "p") is the about dialog's child. The parent is read
+// from the protocol the program speaks (WAYLAND_DEBUG): sway's tree does not show it.
+TEST_F(WaylandSaverTest, TheDialogsAreTheDesktopEntrysWindowsAndThePasswordDialogTheAboutDialogsChild) {
+  auto about = Session->Start({Program, "/c"}, {SaverSettings()[0], "WAYLAND_DEBUG=1"});
+  auto dialogs = [&] {
+    std::string tree = Session->Ask("get_tree");
+    int count = 0;
+    for (size_t at = tree.find("\"app_id\": \"tolvan-saver\""); at != std::string::npos;
+         at = tree.find("\"app_id\": \"tolvan-saver\"", at + 1))
+      ++count;
+    return std::make_pair(count, tree);
+  };
+  // The protocol's lines are read on the way, so that the program never waits on a full pipe.
+  auto waitForDialogs = [&](int Count) {
+    for (auto until = Clock::now() + 20s; Clock::now() < until; about->ReadToEnd(200ms))
+      if (dialogs().first == Count) return true;
+    return false;
+  };
+  ASSERT_TRUE(waitForDialogs(1)) << "no about dialog; " << about->Report();
+  Type({"p"});
+  ASSERT_TRUE(waitForDialogs(2)) << "no change-password dialog beside the about dialog; " << dialogs().second;
+  std::string tree = dialogs().second;
+  EXPECT_NE(tree.find("\"name\": \"About\""), std::string::npos) << tree;
+  EXPECT_NE(tree.find("\"name\": \"Change Password\""), std::string::npos) << tree;
+
+  about->Signal(SIGTERM);
+  about->ReadToEnd(10s);
+  about->Wait(10s);
+  // Each toplevel by its title, then what was asked of each.
+  std::map<std::string, std::string> titled;
+  std::map<std::string, std::string> parentOf;
+  std::set<std::string> framed;
+  const std::regex title(R"re(-> (xdg_toplevel@\d+)\.set_title\("([^"]*)"\))re");
+  const std::regex parent(R"re(-> (xdg_toplevel@\d+)\.set_parent\((xdg_toplevel@\d+|nil)\))re");
+  const std::regex decoration(
+      R"re(-> zxdg_decoration_manager_v1@\d+\.get_toplevel_decoration\(new id zxdg_toplevel_decoration_v1@\d+, )re"
+      R"re((xdg_toplevel@\d+)\))re");
+  for (const std::string& line : about->Lines()) {
+    std::smatch m;
+    if (std::regex_search(line, m, title)) titled[m[2]] = m[1];
+    if (std::regex_search(line, m, parent)) parentOf[m[1]] = m[2];
+    if (std::regex_search(line, m, decoration)) framed.insert(m[1]);
+  }
+  ASSERT_EQ(titled.count("About"), 1u) << about->Report();
+  ASSERT_EQ(titled.count("Change Password"), 1u) << about->Report();
+  EXPECT_EQ(parentOf[titled["Change Password"]], titled["About"]) << "the change-password dialog's parent";
+  EXPECT_TRUE(parentOf.count(titled["About"]) == 0 || parentOf[titled["About"]] == "nil")
+      << "the about dialog has a parent";
+  EXPECT_EQ(framed.count(titled["About"]), 1u) << "no frame asked of sway for the about dialog";
+  EXPECT_EQ(framed.count(titled["Change Password"]), 1u) << "no frame asked of sway for the change-password dialog";
 }
 
 // README's line for sway: swayidle starts the saver once the desktop has been idle.

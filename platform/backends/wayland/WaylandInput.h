@@ -1,0 +1,83 @@
+#pragma once
+// The seat's keyboard (through xkbcommon) and pointer, translated into the program's events
+// for the window whose surface has them, and queued. Keys go to the window holding the input
+// grab, else to the one whose surface has the keyboard; a key's release goes where its press
+// went, unless the keyboard has changed hands since.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "platform/backends/common/InputQueue.h"
+#include "platform/core/Types.h"
+#include "platform/ui/Backend.h"
+
+struct wl_registry;
+struct wl_seat;
+struct wl_keyboard;
+struct wl_pointer;
+struct wl_surface;
+struct xkb_context;
+struct xkb_keymap;
+struct xkb_state;
+class TWaylandConnection;
+
+class TWaylandInput {
+ public:
+  // Which window a surface shows and which part of it (View, in the window's client
+  // coordinates); false when it is none of the program's.
+  using TSurfaceLookup = std::function<bool(wl_surface* Surface, TWindowHandle& Window, TRect& View)>;
+  using TWindowCheck = std::function<bool(TWindowHandle Window)>;
+
+  TWaylandInput(TWaylandConnection& Connection, TInputQueue& Queue, TSurfaceLookup SurfaceLookup,
+                TWindowCheck WindowExists);
+  ~TWaylandInput();
+  TWaylandInput(const TWaylandInput&) = delete;
+  TWaylandInput& operator=(const TWaylandInput&) = delete;
+
+  // The registry's seat; the first one is used.
+  void BindSeat(wl_registry* Registry, uint32_t Name, uint32_t Version);
+  bool HasSeat() const { return Seat_ != nullptr; }
+
+  void SetGrab(TWindowHandle Window);
+  void SetCursorVisible(bool Visible);
+  // The window's surfaces went: it has the keyboard and the pointer no more.
+  void WindowHidden(TWindowHandle Window);
+  // The window went: the grab too.
+  void WindowGone(TWindowHandle Window);
+
+ private:
+  static void OnSeatCapabilities(void* Data, wl_seat* Seat, uint32_t Capabilities);
+  static void OnSeatName(void* Data, wl_seat* Seat, const char* Name);
+  void KeymapArrived(int Fd, uint32_t Size);
+  void KeyboardEntered(wl_surface* Surface);
+  void KeyEvent(uint32_t Key, bool Down);
+  uint32_t BaseKeysym(uint32_t Code) const;
+  void KeysChangedHands();
+  void PointerAt(wl_surface* Surface, double X, double Y);
+  void PointerMoved(double X, double Y);
+  void PointerButton(uint32_t Code, bool Down);
+  TShiftState ShiftState() const;
+
+  TWaylandConnection& Connection_;
+  TInputQueue& Queue_;
+  TSurfaceLookup SurfaceLookup_;
+  TWindowCheck WindowExists_;
+  wl_seat* Seat_ = nullptr;
+  wl_keyboard* Keyboard_ = nullptr;
+  wl_pointer* Pointer_ = nullptr;
+  xkb_context* Xkb_ = nullptr;
+  xkb_keymap* Keymap_ = nullptr;
+  xkb_state* KeyState_ = nullptr;
+  TWindowHandle Grab_ = 0;
+  TWindowHandle KeyboardFocus_ = 0;
+  TWindowHandle PointerFocus_ = 0;
+  TRect PointerView_;  // the part of its window the pointer's surface shows
+  uint32_t PointerSerial_ = 0;
+  int32_t PointerX_ = 0;  // in the pointer window's client coordinates
+  int32_t PointerY_ = 0;
+  uint32_t ButtonsDown_ = 0;
+  // The window each held key was pressed for.
+  std::map<uint32_t, TWindowHandle> HeldKeys_;
+  bool CursorVisible_ = true;
+};
