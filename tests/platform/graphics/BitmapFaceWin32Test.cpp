@@ -122,7 +122,7 @@ TEST(BitmapFace, TextLandsWhereGdiDrawsIt) {
       {"  two  spaces ", -11, false},
       {"Password: pyjq", -13, false},
       {"Bold Jpq \xC3\x85 42!", -11, true},
-      {"a\xE4\xB8\xAD b", -11, false},  // a character the face lacks
+      {"a\xE2\xBF\xA0 b", -11, false},  // unassigned, so no face has it: the default character
   };
   for (const auto& c : cases) {
     EXPECT_EQ(OurInk(c.Text, c.Height, c.Bold), GdiInk(Wide(c.Text), c.Height, c.Bold))
