@@ -9,6 +9,7 @@
 #include "platform/core/ProgramVersion.h"
 #include "platform/system/StartupError.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Runtime.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,11 @@ int main(int argc, char** argv) {
     // application object is a global that the runtime would free after some of them.
     Application.DestroyComponents();
     return code;
+  } catch (const EKeyboardHeld& e) {
+    // A locker or another saver has the keyboard: end at once, with a code of its own so
+    // that whatever started the saver does not take it for a crash and start it again.
+    ReportStartupError(std::string("tolvan-saver: ") + e.what(), TErrorAudience::System);
+    return kExitKeyboardHeld;
   } catch (const std::exception& e) {
     // No display, above all: "tolvan-saver: cannot open a display: <reason>". The dialogs
     // were asked for by someone who waits for them; the saver and a preview were started by

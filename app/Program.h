@@ -34,6 +34,10 @@ bool StartProgram();
 // StartProgram, then the message loop until the program ends. The exit code, always 0.
 int RunProgram();
 
+// The exit code of a saver that could not have the keyboard (EKeyboardHeld); 1 is any other
+// start-up error.
+constexpr int kExitKeyboardHeld = 3;
+
 // The global window references (frmScreensaver is in Tolvmain.h); each is set when its
 // window is made, and all are cleared when StartProgram begins.
 extern TfrmAbout* frmAbout;

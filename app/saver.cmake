@@ -63,6 +63,12 @@ if(TARGET tolvan-saver AND TARGET tolvan_sdl AND EXISTS ${saver_display_harness}
       tolvan_warnings(host_window)
       add_dependencies(test_saver_display host_window)
       target_compile_definitions(test_saver_display PRIVATE HOST_WINDOW="$<TARGET_FILE:host_window>")
+      # Another client holding the keyboard, as a screen locker does.
+      add_executable(keyboard_holder ${TOLVAN_ROOT}/tests/app/display/keyboard_holder.cpp)
+      target_link_libraries(keyboard_holder PRIVATE X11::X11)
+      tolvan_warnings(keyboard_holder)
+      add_dependencies(test_saver_display keyboard_holder)
+      target_compile_definitions(test_saver_display PRIVATE KEYBOARD_HOLDER="$<TARGET_FILE:keyboard_holder>")
     endif()
   endif()
 endif()

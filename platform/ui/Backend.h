@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/Types.h"
 #include "platform/graphics/Region.h"
 #include "platform/ui/Messages.h"
@@ -85,6 +86,14 @@ struct TInputEvent {
 struct TScreenSize {
   int32_t Width = 0;
   int32_t Height = 0;
+};
+
+// The desktop's keyboard is held by another program (a screen locker, a menu held open) and
+// the program could not have it: raised by SetInputGrab while the screen-saver flag is set. A
+// saver that keys cannot reach must not stay over the screen, so the program ends.
+class EKeyboardHeld : public Exception {
+ public:
+  EKeyboardHeld() : Exception("another program holds the keyboard (a screen locker?); the saver does not start") {}
 };
 
 // Milliseconds on the backend's clock. kNoDeadline waits for input however long it takes.
@@ -196,6 +205,8 @@ class TBackendServices {
   virtual bool SetScreenSaverRunning(bool running) = 0;
   // All keyboard and mouse input goes to this window while it is set; 0 releases the grab.
   // The window layer holds it on the active window while the screen-saver flag is set.
+  // Raises EKeyboardHeld, holding nothing, when the program had no grab and another program
+  // keeps the keyboard beyond a short wait.
   virtual void SetInputGrab(TWindowHandle window) = 0;
 };
 

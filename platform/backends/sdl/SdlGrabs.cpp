@@ -2,6 +2,16 @@
 
 #include <SDL.h>
 
+#include "platform/backends/sdl/X11KeyboardGrab.h"
+
+namespace {
+
+// How long another client may keep the keyboard before the saver gives up: long enough for
+// a key or a menu being let go, short enough that nobody sees a saver they cannot end.
+constexpr int kKeyboardWaitMs = 1000;
+
+}  // namespace
+
 void TSdlGrabs::SetInputGrab(TWindowHandle Window) {
   if (Window == Grab_) return;
   TWindowHandle previous = Grab_;
@@ -17,6 +27,11 @@ void TSdlGrabs::SetInputGrab(TWindowHandle Window) {
     Windows_.Raise(*now);
     SDL_SetWindowKeyboardGrab(now->Sdl, SDL_TRUE);
     SDL_SetWindowMouseGrab(now->Sdl, SDL_TRUE);
+    // Between the program's own windows the grab only moves; taking it anew can be refused.
+    if (previous == 0 && !GrabX11Keyboard(now->Sdl, kKeyboardWaitMs)) {
+      SetInputGrab(0);
+      throw EKeyboardHeld();
+    }
     Input_.MoveFocus(Window);
   } else {
     Grab_ = 0;

@@ -81,6 +81,22 @@ TEST_F(SaverDisplayTest, EndsOnAKey) {
   std::printf("saver ended %ld ms after the key\n", latency);
 }
 
+#ifdef KEYBOARD_HOLDER
+// A locker holding the keyboard: the saver could not be ended from it, so it ends at once with
+// its own exit code and one line, and leaves the screen and the keyboard as they were.
+TEST_F(SaverDisplayTest, EndsAtOnceWhenAnotherProgramHoldsTheKeyboard) {
+  TChild holder({KEYBOARD_HOLDER}, Server->Display(), true);
+  ASSERT_TRUE(holder.WaitForLine("held", 10s).has_value()) << holder.Report();
+  TChild saver({TOLVAN_SAVER, "/s"}, Server->Display(), true);
+  EXPECT_EQ(saver.Wait(20s), 3) << saver.Report();
+  std::string report = saver.Report();
+  EXPECT_NE(report.find("tolvan-saver: another program holds the keyboard"), std::string::npos) << report;
+  EXPECT_TRUE(VisibleWindowNamed(kTitle).empty()) << "the saver's window stayed";
+  holder.Signal(SIGTERM);
+  holder.Wait(10s);
+}
+#endif
+
 // Differing pixels between two shots in a rectangle.
 int Differences(const TScreenshot& A, const TScreenshot& B, int X0, int Y0, int X1, int Y1) {
   int count = 0;

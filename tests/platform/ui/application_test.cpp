@@ -215,6 +215,45 @@ TEST_F(UiTest, TerminateEndsAModalLoopWithCancel) {
   EXPECT_EQ(World.Now(), 100);
 }
 
+// What the desktop is told about each window: a dialog shown modally from another window
+// belongs to it while it shows, and a message box from that dialog belongs to the dialog.
+TEST_F(UiTest, ModalDialogsNameTheWindowTheyWereOpenedFrom) {
+  auto params = [&](TWindowHandle window) { return World.Backend().Window(window)->Params; };
+  auto* main = new TForm(&Application);
+  main->SetCaption("Main");
+  main->Show();
+  TForm* dialog = MakeDialog("Question");
+  TWindowParams dialogWhileUp, boxWhileUp;
+  auto* opener = new TTimer(&Application);
+  opener->SetInterval(50);
+  opener->OnTimer = [&](TObject*) {
+    opener->SetEnabled(false);
+    dialogWhileUp = params(dialog->Handle());
+    auto* look = new TTimer(&Application);
+    look->SetInterval(20);
+    look->OnTimer = [&, look](TObject*) {
+      look->SetEnabled(false);
+      if (TWindowHandle box = FindWindow(nullptr, "Message")) boxWhileUp = params(box);
+    };
+    Application.MessageBox("Sure?", "Message");
+  };
+  World.At(100);
+  World.Key(VK_RETURN);  // the message box
+  World.At(200);
+  World.Key(VK_RETURN);  // the dialog
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+
+  EXPECT_FALSE(params(main->Handle()).Dialog);
+  EXPECT_EQ(params(main->Handle()).Owner, 0u);
+  EXPECT_TRUE(dialogWhileUp.Dialog);
+  EXPECT_TRUE(dialogWhileUp.Modal);
+  EXPECT_EQ(dialogWhileUp.Owner, main->Handle());
+  EXPECT_TRUE(boxWhileUp.Dialog);
+  EXPECT_TRUE(boxWhileUp.Modal);
+  EXPECT_EQ(boxWhileUp.Owner, dialog->Handle());
+  EXPECT_FALSE(params(dialog->Handle()).Modal) << "still modal once closed";
+}
+
 TEST_F(UiTest, AMessageBoxShowsItsTextAndIsClosedByEnter) {
   std::vector<std::string> whileUp;
   TWindowHandle found = 0;
