@@ -20,7 +20,8 @@ TWin32Backend::~TWin32Backend() {
     if (window.Attached != nullptr) window.Attached->TakeBackPixels();
     HWND hwnd = window.Hwnd;
     window.Hwnd = nullptr;
-    if (hwnd != nullptr) ::DestroyWindow(hwnd);
+    if (hwnd != nullptr) LetGo(hwnd, window.Owned, window.Params.Visible, [](HWND gone) { ::DestroyWindow(gone); });
+    window.Params.Visible = false;
     FreeMemory(window);
   }
   Windows_.Clear();
@@ -99,6 +100,8 @@ void TWin32Backend::UseHostWindow(uint64_t Window) {
   Host_ = host;
   HostGone_ = false;
 }
+
+void TWin32Backend::UseCallerWindow(uint64_t Window) { Caller_.Use(Window); }
 
 bool TWin32Backend::SetScreenSaverRunning(bool Running) {
   bool previous = ScreenSaverRunning_;

@@ -21,6 +21,8 @@
 
 #include "platform/backends/common/InputQueue.h"
 #include "platform/backends/common/WindowTable.h"
+#include "platform/backends/win32/Win32CallerWindow.h"
+#include "platform/backends/win32/Win32Icons.h"
 #include "platform/system/TitleClaims.h"
 #include "platform/ui/Backend.h"
 
@@ -60,6 +62,7 @@ class TWin32Backend : public TCustomBackend {
   void SetApplicationTitle(const std::string& Title) override;
   bool ClaimApplicationTitle(const std::string& Title) override;
   void UseHostWindow(uint64_t Window) override;
+  void UseCallerWindow(uint64_t Window) override;
   bool SetScreenSaverRunning(bool Running) override;
   void SetInputGrab(TWindowHandle Window) override;
   std::optional<int> SystemMessageBox(const std::string& Text, const std::string& Caption,
@@ -88,6 +91,7 @@ class TWin32Backend : public TCustomBackend {
     int32_t Width = 0;
     int32_t Height = 0;
     bool Hosted = false;  // a child of the host window, which belongs to another program
+    bool Owned = false;   // a dialog owned by the caller window
   };
 
   TWindow* Find(TWindowHandle Window) { return Windows_.Find(Window); }
@@ -104,6 +108,9 @@ class TWin32Backend : public TCustomBackend {
   void ApplyStayOnTop(TWindowHandle Handle, TWindow& Window);
   void ShowAndFocus(TWindowHandle Handle, TWindow& Window);
   void MoveFocus(TWindowHandle Window);
+  // Hides or destroys a window (Hwnd, shown until now when WasShown) through Remove; the
+  // caller takes input again and is activated when it was the last of its dialogs shown.
+  void LetGo(HWND__* Hwnd, bool Owned, bool WasShown, void (*Remove)(HWND__*));
   // The key messages the system still holds.
   void DiscardQueuedKeys(TKeyGate& Gate);
 
@@ -133,4 +140,6 @@ class TWin32Backend : public TCustomBackend {
   bool HostGone_ = false;
   TScreenSize Screen_;
   TRect Primary_;
+  TWin32CallerWindow Caller_;
+  TWin32Icons Icons_;
 };

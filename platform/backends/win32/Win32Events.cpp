@@ -113,7 +113,12 @@ intptr_t TWin32Backend::HandleMessage(HWND__* Hwnd, uint32_t Msg, uintptr_t WPar
       // Only the system destroys a window still in the map: a host window's child goes with
       // the host.
       window->Hwnd = nullptr;
-      if (window->Hosted && !HostGone_) {
+      // A dialog goes with the caller that owns it, and the program with them.
+      if (window->Owned) {
+        TInputEvent quit;
+        quit.Kind = TInputKind::Quit;
+        Push(quit);
+      } else if (window->Hosted && !HostGone_) {
         HostGone_ = true;
         TInputEvent quit;
         quit.Kind = TInputKind::Quit;

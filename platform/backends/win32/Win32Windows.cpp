@@ -60,9 +60,12 @@ HWND__* TWin32Backend::MakeNativeWindow(const TWindowParams& Params, HWND__* Par
                            WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0, std::max(1, size.Width),
                            std::max(1, size.Height), Parent, nullptr, GetModuleHandleW(nullptr), this);
   } else {
+    // A dialog belongs to the caller window, if any; the saver's window to no one.
+    HWND owner = Params.Border == TWindowBorder::Dialog ? Caller_.Owner() : nullptr;
     hwnd = CreateWindowExW(ExStyleOf(Params), Win32WindowClass(), WideFromUtf8(Params.Title).value_or(L"").c_str(),
-                           StyleOf(Params.Border), 0, 0, 1, 1, nullptr, nullptr,
+                           StyleOf(Params.Border), 0, 0, 1, 1, owner, nullptr,
                            GetModuleHandleW(nullptr), this);
+    if (hwnd != nullptr && Params.Border == TWindowBorder::Dialog) Icons_.SetOn(hwnd);
   }
   if (hwnd == nullptr)
     throw Exception("cannot create a window (error " + std::to_string(GetLastError()) + ")");
@@ -80,6 +83,7 @@ TWindowHandle TWin32Backend::CreateWindow(const TWindowParams& Params) {
   window.Hwnd = hwnd;
   window.Params = Params;
   window.Hosted = hosted;
+  window.Owned = !hosted && GetWindow(hwnd, GW_OWNER) != nullptr;
   // A window drawn into another program's window is that program's: other instances do not
   // find it.
   Titles_.SetWindowTitle(handle, Params.Title, !hosted);
@@ -112,7 +116,7 @@ void TWin32Backend::UpdateWindow(TWindowHandle Window, const TWindowParams& Para
   if (Params.Visible && !old.Visible) {
     ShowAndFocus(Window, *window);
   } else if (!Params.Visible && old.Visible) {
-    ShowWindow(hwnd, SW_HIDE);
+    LetGo(hwnd, window->Owned, true, [](HWND hidden) { ShowWindow(hidden, SW_HIDE); });
     if (Input_.Focus() == Window) MoveFocus(0);
   }
   if (window->Attached != nullptr &&
@@ -128,12 +132,17 @@ void TWin32Backend::ApplyPlacement(TWindow& Window) {
   RECT r{b.Left + originX, b.Top + originY, b.Left + originX + std::max(1, b.Width()),
          b.Top + originY + std::max(1, b.Height())};
   AdjustWindowRectEx(&r, StyleOf(Window.Params.Border), FALSE, ExStyleOf(Window.Params));
+  int32_t left = r.left, top = r.top;
+  // The window layer centres a dialog on the screen; one of the caller's goes over the caller.
+  if (Window.Owned && Caller_.Centre(left, top, r.right - r.left, r.bottom - r.top))
+    OffsetRect(&r, left - r.left, top - r.top);
   SetWindowPos(Window.Hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void TWin32Backend::ShowAndFocus(TWindowHandle Handle, TWindow& Window) {
   ShowWindow(Window.Hwnd, SW_SHOW);
+  if (Window.Owned) Caller_.DialogShown();
   SetForegroundWindow(Window.Hwnd);
   SetFocus(Window.Hwnd);
   MoveFocus(Handle);
@@ -165,6 +174,16 @@ void TWin32Backend::DestroyWindow(TWindowHandle Window) {
   TWindow gone = *window;
   Windows_.Erase(Window);
   Titles_.ForgetWindow(Window);
-  if (gone.Hwnd != nullptr) ::DestroyWindow(gone.Hwnd);
+  if (gone.Hwnd != nullptr)
+    LetGo(gone.Hwnd, gone.Owned, gone.Params.Visible, [](HWND destroyed) { ::DestroyWindow(destroyed); });
   FreeMemory(gone);
+}
+
+void TWin32Backend::LetGo(HWND__* Hwnd, bool Owned, bool WasShown, void (*Remove)(HWND__*)) {
+  bool last = Owned && WasShown && Windows_.HandleWhere([&](const TWindow& other) {
+                return other.Owned && other.Params.Visible && other.Hwnd != nullptr && other.Hwnd != Hwnd;
+              }) == 0;
+  if (last) Caller_.DialogsGoing();
+  Remove(Hwnd);
+  if (last) Caller_.Activate();
 }
