@@ -125,6 +125,23 @@ TEST_F(Win32BackendTest, PresentShowsOnlyTheDamagedRectangles) {
 }
 
 // What the system lost comes back from the window's memory, without a present.
+// The figures count what was blitted: damage off the window's memory costs nothing, and a
+// present with nothing left to show is no present.
+TEST_F(Win32BackendTest, PresentStatisticsCountTheBlittedRectanglesAndPixels) {
+  TWindowHandle window = MakeWindow({50, 50, 250, 200}, TWindowBorder::None, "Present", true);
+  backend_->AttachSurface(window, surface_);
+  TWin32PresentStats before = backend_->PresentStats();
+  TRegion damage;
+  damage.Add(TRect{10, 20, 60, 50});
+  damage.Add(TRect{190, 140, 260, 200});  // 10 x 10 of it on the window
+  backend_->Present(window, damage);
+  backend_->Present(window, TRect{300, 300, 400, 400});
+  const TWin32PresentStats& after = backend_->PresentStats();
+  EXPECT_EQ(after.Presents - before.Presents, 1u);
+  EXPECT_EQ(after.Rects - before.Rects, 2u);
+  EXPECT_EQ(after.TotalPixels - before.TotalPixels, uint64_t(50 * 30 + 10 * 10));
+}
+
 TEST_F(Win32BackendTest, PaintRestoresFromTheWindowsMemory) {
   TWindowHandle window = MakeWindow({50, 50, 250, 200}, TWindowBorder::None, "Paint", true);
   HWND hwnd = backend_->NativeWindow(window);
