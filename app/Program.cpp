@@ -76,6 +76,9 @@ bool StartProgram() {
     Application.Terminate();
     return false;
   }
+  // The dialogs' switches: the display settings that asked for them own them.
+  if (request.NoArguments || request.Switch == 'A' || request.Switch == 'C')
+    CurrentBackend()->UseCallerWindow(request.CallerWindow);
   if (request.NoArguments) {
     CreateAboutWindows();
     return true;

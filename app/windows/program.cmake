@@ -5,15 +5,9 @@ if(NOT TARGET tolvan_backends OR NOT TARGET tolvan_toolkit)
 endif()
 enable_language(RC)
 
-# The icon from the artwork's 32 x 32 medallion, its blue background made transparent, with a
-# 16 x 16 for small places.
-find_program(TOLVAN_MAGICK_CONVERT NAMES convert REQUIRED)
+include(${TOLVAN_ROOT}/cmake/MedallionIcon.cmake)
 set(icon ${CMAKE_CURRENT_BINARY_DIR}/tolvan.ico)
-add_custom_command(OUTPUT ${icon}
-  COMMAND ${TOLVAN_MAGICK_CONVERT} ${TOLVAN_ROOT}/resources/art/icon.bmp -transparent "#0000FF"
-          -define icon:auto-resize=32,16 ${icon}
-  DEPENDS ${TOLVAN_ROOT}/resources/art/icon.bmp
-  VERBATIM)
+tolvan_medallion_icon(${icon})
 
 set(TOLVAN_VERSION_QUAD "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
 set(TOLVAN_VERSION_QUAD_DOTS "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")

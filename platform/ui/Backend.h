@@ -200,6 +200,13 @@ class TBackendServices {
   // when there is no such window.
   virtual void UseHostWindow(uint64_t window) = 0;
 
+  // The program's dialogs answer a window of another program, as Windows' display settings
+  // ask a screen saver for its settings: they belong to it, stay above it, are centred over
+  // it, and it takes no input while one is shown. 0, or an id that names no window: the
+  // window the user was in when the program started. Backends whose desktop has no owned
+  // windows ignore it.
+  virtual void UseCallerWindow(uint64_t /*window*/) {}
+
   // The system's screen-saver-running flag: while it is set, the desktop's own screen saver
   // and its task switching keys stay off. Returns the previous state.
   virtual bool SetScreenSaverRunning(bool running) = 0;
@@ -236,6 +243,7 @@ class TBackend : public TBackendDisplay {
   void SetApplicationTitle(const std::string& title) { Services().SetApplicationTitle(title); }
   bool ClaimApplicationTitle(const std::string& title) { return Services().ClaimApplicationTitle(title); }
   void UseHostWindow(uint64_t window) { Services().UseHostWindow(window); }
+  void UseCallerWindow(uint64_t window) { Services().UseCallerWindow(window); }
   bool SetScreenSaverRunning(bool running) { return Services().SetScreenSaverRunning(running); }
   void SetInputGrab(TWindowHandle window) { Services().SetInputGrab(window); }
 };
@@ -260,6 +268,7 @@ class TCustomBackend : public TBackend, public TBackendServices {
   using TBackendServices::SystemMessageBox;
   using TBackendServices::TimerGrid;
   using TBackendServices::TimerSlack;
+  using TBackendServices::UseCallerWindow;
   using TBackendServices::UseHostWindow;
 };
 

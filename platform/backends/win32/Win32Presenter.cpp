@@ -1,28 +1,22 @@
-// The windows' pixel memory and what puts it on the screen: a top-down 32-bit DIB section
-// per window, whose pixels (blue, green, red, unused) are exactly the window layer's 0x00RRGGBB
-// words, lent to the window's surface; presents and WM_PAINT blit from it.
-#include <algorithm>
+#include "platform/backends/win32/Win32Presenter.h"
 
-#include "platform/backends/win32/Win32Backend.h"
+#include <algorithm>
+#include <string>
+
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Region.h"
 #include "platform/backends/win32/WindowsApi.h"
 
-void TWin32Backend::FreeMemory(TWindow& Window) {
-  if (Window.MemoryDc != nullptr) {
-    SelectObject(Window.MemoryDc, static_cast<HGDIOBJ>(Window.PreviousBitmap));
-    DeleteDC(Window.MemoryDc);
+void TWin32Presenter::Free(TWin32Pixels& Pixels) {
+  if (Pixels.MemoryDc != nullptr) {
+    SelectObject(Pixels.MemoryDc, static_cast<HGDIOBJ>(Pixels.PreviousBitmap));
+    DeleteDC(Pixels.MemoryDc);
   }
-  if (Window.Dib != nullptr) DeleteObject(Window.Dib);
-  Window.MemoryDc = nullptr;
-  Window.Dib = nullptr;
-  Window.PreviousBitmap = nullptr;
-  Window.Width = 0;
-  Window.Height = 0;
+  if (Pixels.Dib != nullptr) DeleteObject(Pixels.Dib);
+  Pixels = {};
 }
 
-void TWin32Backend::Lend(TWindowHandle Handle, TWindow& Window, int32_t Width, int32_t Height, bool Attaching) {
+void TWin32Presenter::Lend(TWin32Window& Window, int32_t Width, int32_t Height) {
   Width = std::max(1, Width);
   Height = std::max(1, Height);
   BITMAPINFO info{};
@@ -43,52 +37,38 @@ void TWin32Backend::Lend(TWindowHandle Handle, TWindow& Window, int32_t Width, i
   HGDIOBJ previous = SelectObject(memoryDc, dib);
   // The bitmap copies its pixels over from the old memory, so that goes only afterwards.
   Window.Attached->LendPixels({static_cast<uint32_t*>(bits), Width, Height, Width * 4}, true);
-  FreeMemory(Window);
-  Window.Dib = dib;
-  Window.MemoryDc = memoryDc;
-  Window.PreviousBitmap = previous;
-  Window.Width = Width;
-  Window.Height = Height;
-  if (!Attaching) {
-    TInputEvent expose;
-    expose.Kind = TInputKind::Expose;
-    expose.Window = Handle;
-    Push(expose);
-  }
+  Free(Window.Pixels);
+  Window.Pixels = {dib, memoryDc, previous, Width, Height};
 }
 
-void TWin32Backend::AttachSurface(TWindowHandle Window, TBitmap& Surface) {
-  TWindow* window = Find(Window);
-  if (window == nullptr) return;
-  window->Attached = &Surface;
-  TScreenSize size = window->Hosted ? HostSize()
-                                    : TScreenSize{window->Params.ClientBounds.Width(),
-                                                  window->Params.ClientBounds.Height()};
-  Lend(Window, *window, size.Width, size.Height, true);
-}
-
-void TWin32Backend::Present(TWindowHandle Window, const TRegion& Damage) {
-  TWindow* window = Find(Window);
-  if (window == nullptr || window->Hwnd == nullptr || window->MemoryDc == nullptr) return;
-  const TRect bounds{0, 0, window->Width, window->Height};
-  HDC dc = GetDC(window->Hwnd);
+void TWin32Presenter::Present(const TWin32Window& Window, const TRegion& Damage) {
+  const TWin32Pixels& pixels = Window.Pixels;
+  if (Window.Hwnd == nullptr || pixels.MemoryDc == nullptr) return;
+  const TRect bounds{0, 0, pixels.Width, pixels.Height};
+  HDC dc = GetDC(Window.Hwnd);
   if (dc == nullptr) return;
+  uint64_t rects = 0, blitted = 0;
   for (const TRect& damaged : Damage.Rects()) {
     TRect r;
     if (!IntersectRect(r, damaged, bounds)) continue;
-    BitBlt(dc, r.Left, r.Top, r.Width(), r.Height(), window->MemoryDc, r.Left, r.Top, SRCCOPY);
+    BitBlt(dc, r.Left, r.Top, r.Width(), r.Height(), pixels.MemoryDc, r.Left, r.Top, SRCCOPY);
+    ++rects;
+    blitted += uint64_t(r.Width()) * uint64_t(r.Height());
   }
-  ReleaseDC(window->Hwnd, dc);
+  ReleaseDC(Window.Hwnd, dc);
+  if (rects == 0) return;
+  ++Stats_.Presents;
+  Stats_.Rects += rects;
+  Stats_.TotalPixels += blitted;
 }
 
-// The system asks for pixels it lost (a window uncovered, shown, or moved): they are all
-// still in the window's memory.
-void TWin32Backend::Paint(TWindow& Window) {
+void TWin32Presenter::Paint(const TWin32Window& Window) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(Window.Hwnd, &paint);
-  if (dc != nullptr && Window.MemoryDc != nullptr) {
+  if (dc != nullptr && Window.Pixels.MemoryDc != nullptr) {
     const RECT& r = paint.rcPaint;
-    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, Window.MemoryDc, r.left, r.top, SRCCOPY);
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, Window.Pixels.MemoryDc, r.left, r.top, SRCCOPY);
+    Stats_.PaintedPixels += uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
   }
   EndPaint(Window.Hwnd, &paint);
 }

@@ -1,8 +1,18 @@
 #pragma once
-// The one window class of the backend's windows. Include after WindowsApi.h.
+// The one window class of the backend's windows. Its window procedure hands each message to
+// the sink that made the window, given as CreateWindowExW's last argument.
+
+#include <cstdint>
+
+struct HWND__;
+
+class TWin32MessageSink {
+ public:
+  virtual intptr_t HandleMessage(HWND__* Hwnd, uint32_t Msg, uintptr_t WParam, intptr_t LParam) = 0;
+
+ protected:
+  ~TWin32MessageSink() = default;
+};
 
 // Registers the class on first use; its name.
 const wchar_t* Win32WindowClass();
-
-// The class's window procedure: hands each message to the backend that made the window.
-LRESULT CALLBACK Win32WindowProcedure(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam);

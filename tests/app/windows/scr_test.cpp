@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -305,6 +306,73 @@ TEST_F(ScrTest, StartupErrorsShowABoxOnlyToSomeoneWaiting) {
   std::optional<DWORD> code = scripted.WaitForEnd(kEndLimitMs);
   _putenv_s("TOLVAN_NO_ERROR_BOXES", "");
   EXPECT_EQ(code, std::optional<DWORD>(1)) << "a box despite TOLVAN_NO_ERROR_BOXES";
+}
+
+}  // namespace
+
+namespace {
+
+// Serves this thread's windows until Done says so or Ms milliseconds have passed: a dialog
+// owned by one of them, and the saver enabling it again, wait for its answers.
+bool PumpUntil(DWORD Ms, const std::function<bool()>& Done) {
+  ULONGLONG end = GetTickCount64() + Ms;
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (Done()) return true;
+    ULONGLONG now = GetTickCount64();
+    if (now >= end) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::min<ULONGLONG>(end - now, 100)), QS_ALLINPUT);
+  }
+}
+
+POINT CentreOf(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The display settings' way: the dialog's switch names their window, which owns the dialog,
+// has it centred over itself and takes no input until it is gone.
+TEST_F(ScrTest, DialogsBelongToTheWindowThatAskedForThem) {
+  HWND caller = CreateWindowExW(0, L"STATIC", L"Display settings", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 380, 140,
+                                560, 420, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(caller, nullptr);
+  const std::string id = std::to_string(uintptr_t(caller));
+  struct Case {
+    std::string Arguments;
+    const wchar_t* Title;
+  };
+  for (const Case& c : {Case{"/c:" + id, L"About"}, Case{"/a " + id, L"Change Password"}}) {
+    SCOPED_TRACE(c.Arguments);
+    TProcess dialog(Scr() + " " + c.Arguments);
+    ASSERT_TRUE(dialog.Started());
+    HWND window = nullptr;
+    PumpUntil(kWindowLimitMs, [&] {
+      for (HWND hwnd : WindowsOf(dialog.Id())) {
+        wchar_t text[256] = {};
+        GetWindowTextW(hwnd, text, 256);
+        if (std::wstring(text) == c.Title) window = hwnd;
+      }
+      return window != nullptr || !dialog.Running();
+    });
+    ASSERT_NE(window, nullptr) << "no dialog";
+    EXPECT_EQ(GetWindow(window, GW_OWNER), caller);
+    POINT dialogCentre = CentreOf(window), callerCentre = CentreOf(caller);
+    EXPECT_NEAR(dialogCentre.x, callerCentre.x, 2);
+    EXPECT_NEAR(dialogCentre.y, callerCentre.y, 2);
+    EXPECT_TRUE(PumpUntil(kEndLimitMs, [&] { return !IsWindowEnabled(caller); })) << "the caller still takes input";
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    std::optional<DWORD> code;
+    PumpUntil(kEndLimitMs, [&] { return (code = dialog.WaitForEnd(0)).has_value(); });
+    EXPECT_EQ(code, std::optional<DWORD>(0));
+    EXPECT_TRUE(IsWindowEnabled(caller)) << "the caller was left disabled";
+  }
+  DestroyWindow(caller);
 }
 
 }  // namespace

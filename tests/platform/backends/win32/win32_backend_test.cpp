@@ -2,8 +2,10 @@
 // scripts/windows-test provides (an Xvfb of its own, named in TOLVAN_WINE_DISPLAY).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/backends/win32/Win32Backend.h"
@@ -123,6 +125,23 @@ TEST_F(Win32BackendTest, PresentShowsOnlyTheDamagedRectangles) {
 }
 
 // What the system lost comes back from the window's memory, without a present.
+// The figures count what was blitted: damage off the window's memory costs nothing, and a
+// present with nothing left to show is no present.
+TEST_F(Win32BackendTest, PresentStatisticsCountTheBlittedRectanglesAndPixels) {
+  TWindowHandle window = MakeWindow({50, 50, 250, 200}, TWindowBorder::None, "Present", true);
+  backend_->AttachSurface(window, surface_);
+  TWin32PresentStats before = backend_->PresentStats();
+  TRegion damage;
+  damage.Add(TRect{10, 20, 60, 50});
+  damage.Add(TRect{190, 140, 260, 200});  // 10 x 10 of it on the window
+  backend_->Present(window, damage);
+  backend_->Present(window, TRect{300, 300, 400, 400});
+  const TWin32PresentStats& after = backend_->PresentStats();
+  EXPECT_EQ(after.Presents - before.Presents, 1u);
+  EXPECT_EQ(after.Rects - before.Rects, 2u);
+  EXPECT_EQ(after.TotalPixels - before.TotalPixels, uint64_t(50 * 30 + 10 * 10));
+}
+
 TEST_F(Win32BackendTest, PaintRestoresFromTheWindowsMemory) {
   TWindowHandle window = MakeWindow({50, 50, 250, 200}, TWindowBorder::None, "Paint", true);
   HWND hwnd = backend_->NativeWindow(window);
@@ -296,6 +315,139 @@ TEST_F(Win32BackendTest, DrawsIntoAHostWindowUntilItIsDestroyed) {
   DestroyWindow(host);
   EXPECT_EQ(DrainKind(TInputKind::Quit).size(), 1u);
   backend_->DestroyWindow(window);
+}
+
+// A window of another program that asks for the dialogs (the display settings), made here.
+HWND MakeCallerWindow(int x, int y, int width, int height) {
+  return CreateWindowExW(0, L"STATIC", L"Display settings", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height,
+                         nullptr, nullptr, nullptr, nullptr);
+}
+
+POINT CentreOf(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+TEST_F(Win32BackendTest, DialogsBelongToTheirCallerWhichTakesNoInputWhileOneIsUp) {
+  HWND caller = MakeCallerWindow(300, 150, 520, 380);
+  ASSERT_NE(caller, nullptr);
+  backend_->UseCallerWindow(uint64_t(uintptr_t(caller)));
+  // Where the window layer centres it on the screen: the backend puts it over the caller.
+  TWindowHandle about = MakeWindow({540, 300, 740, 420}, TWindowBorder::Dialog, "About");
+  HWND aboutHwnd = backend_->NativeWindow(about);
+  EXPECT_EQ(GetWindow(aboutHwnd, GW_OWNER), caller);
+  POINT dialogCentre = CentreOf(aboutHwnd), callerCentre = CentreOf(caller);
+  EXPECT_NEAR(dialogCentre.x, callerCentre.x, 1);
+  EXPECT_NEAR(dialogCentre.y, callerCentre.y, 1);
+  EXPECT_FALSE(IsWindowEnabled(caller));
+
+  // The change-password dialog over the about dialog, and gone again: the caller waits for
+  // the last of them.
+  TWindowParams password;
+  password.ClientBounds = {500, 280, 780, 440};
+  password.Title = "Change Password";
+  password.Visible = true;
+  TWindowHandle second = backend_->CreateWindow(password);
+  EXPECT_EQ(GetWindow(backend_->NativeWindow(second), GW_OWNER), caller);
+  password.Visible = false;
+  backend_->UpdateWindow(second, password);
+  EXPECT_FALSE(IsWindowEnabled(caller));
+
+  backend_->DestroyWindow(about);
+  EXPECT_TRUE(IsWindowEnabled(caller));
+  EXPECT_EQ(GetForegroundWindow(), caller);
+
+  // The saver's own window belongs to no one.
+  TWindowHandle saver = MakeWindow({0, 0, 100, 100}, TWindowBorder::None, "Saver", true);
+  EXPECT_EQ(GetWindow(backend_->NativeWindow(saver), GW_OWNER), nullptr);
+  backend_->DestroyWindow(saver);
+  backend_->DestroyWindow(second);
+  DestroyWindow(caller);
+}
+
+// A stale handle, as a caller that went away leaves: the dialog belongs to the window the user
+// is in instead.
+TEST_F(Win32BackendTest, ACallerIdThatNamesNoWindowMeansTheForegroundWindow) {
+  HWND gone = MakeCallerWindow(10, 10, 100, 100);
+  DestroyWindow(gone);
+  HWND front = MakeCallerWindow(200, 100, 400, 300);
+  SetForegroundWindow(front);
+  HWND foreground = GetForegroundWindow();
+  ASSERT_EQ(foreground, front) << "the window in front is not the one just brought there";
+  backend_->UseCallerWindow(uint64_t(uintptr_t(gone)));
+  HWND dialog = backend_->NativeWindow(MakeWindow({0, 0, 200, 100}, TWindowBorder::Dialog, "About"));
+  EXPECT_EQ(GetWindow(dialog, GW_OWNER), foreground);
+  DestroyWindow(front);
+}
+
+// The medallion as the build wrote it from the icon theme's picture: RGBA rows from the top.
+std::vector<uint8_t> MedallionPixels(int size) {
+  std::string path = std::string(TOLVAN_MEDALLION_DIR) + "/medallion-" + std::to_string(size) + ".rgba";
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;  // the Unix root, under Wine
+  std::vector<uint8_t> pixels(size_t(size) * size * 4);
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return {};
+  size_t read = std::fread(pixels.data(), 1, pixels.size(), file);
+  std::fclose(file);
+  if (read != pixels.size()) return {};
+  return pixels;
+}
+
+// An icon's colour pixels as BGRA rows from the top; empty unless they are Size x Size.
+std::vector<uint8_t> IconPixels(HICON icon, int size) {
+  ICONINFO info{};
+  if (!GetIconInfo(icon, &info)) return {};
+  std::vector<uint8_t> pixels;
+  BITMAP bitmap{};
+  if (info.hbmColor != nullptr && GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap) != 0 &&
+      bitmap.bmWidth == size && bitmap.bmHeight == size) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = size;
+    format.bmiHeader.biHeight = -size;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    pixels.resize(size_t(size) * size * 4);
+    HDC dc = GetDC(nullptr);
+    if (GetDIBits(dc, info.hbmColor, 0, UINT(size), pixels.data(), &format, DIB_RGB_COLORS) != size) pixels.clear();
+    ReleaseDC(nullptr, dc);
+  }
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  return pixels;
+}
+
+// The caption's small icon and the task switcher's large one are each the medallion drawn for
+// its size, not one scaled to the other by the system.
+TEST_F(Win32BackendTest, DialogsCarryTheMedallionAtBothIconSizes) {
+  HWND dialog = backend_->NativeWindow(MakeWindow({100, 100, 300, 200}, TWindowBorder::Dialog, "About"));
+  struct Case {
+    WPARAM Which;
+    int Size;
+  };
+  for (const Case& c : {Case{ICON_SMALL, 16}, Case{ICON_BIG, 32}}) {
+    SCOPED_TRACE(c.Size);
+    std::vector<uint8_t> expected = MedallionPixels(c.Size);
+    ASSERT_FALSE(expected.empty()) << "the build wrote no medallion pixels in " << TOLVAN_MEDALLION_DIR;
+    auto icon = reinterpret_cast<HICON>(SendMessageW(dialog, WM_GETICON, c.Which, 0));
+    ASSERT_NE(icon, nullptr);
+    std::vector<uint8_t> got = IconPixels(icon, c.Size);
+    ASSERT_EQ(got.size(), expected.size()) << "not a " << c.Size << " x " << c.Size << " colour icon";
+    int wrong = 0;
+    for (size_t i = 0; i < expected.size(); i += 4) {
+      int alpha = expected[i + 3];
+      if (alpha == 0) continue;
+      // Windows hands back the icon's colours as stored; Wine premultiplied by alpha.
+      for (int channel = 0; channel < 3; ++channel) {
+        int want = expected[i + size_t(channel)], have = got[i + 2 - size_t(channel)];
+        if (std::abs(have - want) > 2 && std::abs(have - want * alpha / 255) > 2) ++wrong;
+      }
+      if (std::abs(got[i + 3] - alpha) > 2) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST_F(Win32BackendTest, WaitEndsAtTheDeadlineWithoutInput) {
