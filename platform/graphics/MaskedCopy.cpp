@@ -5,6 +5,7 @@
 #include "platform/graphics/MaskedCopy.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/graphics/RowConvert.h"
@@ -107,15 +108,18 @@ void ForEachRun(TBitmap& dest, const TRect& area, const TMapping& m, const TBitm
   int32_t first = 0, last = 0;
   m.SourceColumns(area.Left, area.Right, first, last);
   const int32_t maskFirst = first + m.MaskDX, maskLast = last + m.MaskDX;
-  // Rows are reached from the first by the stride; the caller reports the whole area changed.
+  // Rows are reached from the first by the stride, up or down; the caller reports the whole
+  // area changed.
   uint8_t* out = dest.WritableScanLine(area.Top);
   const size_t outStride = size_t(dest.Stride());
-  for (int32_t y = area.Top; y < area.Bottom; ++y, out += outStride) {
+  const int32_t rowStep = m.MirrorY ? -1 : 1;
+  const std::ptrdiff_t inStep = rowStep * std::ptrdiff_t(image.Stride());
+  int32_t maskRow = m.SourceRow(area.Top) + m.MaskDY;
+  const uint8_t* in = image.ScanLine(m.SourceRow(area.Top));
+  for (int32_t y = area.Top; y < area.Bottom; ++y, out += outStride, in += inStep, maskRow += rowStep) {
     T* row = reinterpret_cast<T*>(out);
-    const int32_t sourceRow = m.SourceRow(y);
-    const uint8_t* in = image.ScanLine(sourceRow);
-    const TMaskRuns::TRun* run = runs.RowBegin(sourceRow + m.MaskDY);
-    const TMaskRuns::TRun* end = runs.RowEnd(sourceRow + m.MaskDY);
+    const TMaskRuns::TRun* run = runs.RowBegin(maskRow);
+    const TMaskRuns::TRun* end = runs.RowEnd(maskRow);
     // Rows hold the runs of the whole mask: those left of the copied part are passed over.
     while (run != end && run->Right <= maskFirst) ++run;
     for (; run != end && run->Left < maskLast; ++run) {
