@@ -28,8 +28,17 @@ struct TShmSlots::TSlot {
   }
 };
 
-TShmSlots::TShmSlots(wl_shm* Shm, int32_t Width, int32_t Height, std::vector<TRect> Views)
-    : Shm_(Shm), Width_(std::max(1, Width)), Height_(std::max(1, Height)) {
+namespace {
+
+// Two are what a compositor that copies at once needs, a third covers one that reads the
+// buffer while it draws its next frame.
+constexpr size_t kMostSlots = 3;
+
+}  // namespace
+
+TShmSlots::TShmSlots(wl_shm* Shm, int32_t Width, int32_t Height, std::vector<TRect> Views,
+                     std::function<void()> Released)
+    : Shm_(Shm), Released_(std::move(Released)), Width_(std::max(1, Width)), Height_(std::max(1, Height)) {
   SetViews(std::move(Views));
   Slots_.push_back(MakeSlot());
   // A new slot holds no picture yet: nothing is stale in the first one, it is the picture.
@@ -89,6 +98,14 @@ void TShmSlots::OnRelease(void* Data, wl_buffer* Buffer) {
   auto* slot = static_cast<TSlot*>(Data);
   for (size_t i = 0; i < slot->Buffers.size(); ++i)
     if (slot->Buffers[i] == Buffer) slot->Held[i] = false;
+  if (slot->Free() && slot->Owner->Released_) slot->Owner->Released_();
+}
+
+bool TShmSlots::CanCommit() const {
+  if (Slots_.size() < kMostSlots) return true;
+  for (size_t i = 0; i < Slots_.size(); ++i)
+    if (i != Lent_ && Slots_[i]->Free()) return true;
+  return false;
 }
 
 uint32_t* TShmSlots::LentMemory() const { return Slots_[Lent_]->Memory; }

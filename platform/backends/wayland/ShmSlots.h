@@ -5,9 +5,11 @@
 // to the compositor and lends a slot the compositor has released, brought up to date by
 // copying in only the rectangles it lacks. So a buffer the compositor still holds is never
 // drawn into, and nothing waits for the compositor to let go: when every slot is held, one
-// more is made.
+// more is made, up to three; beyond that the caller holds its presents back until a slot
+// comes free (CanCommit), as a compositor that keeps every buffer shows nothing new anyway.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,8 +22,10 @@ struct wl_buffer;
 class TShmSlots {
  public:
   // Slots of Width x Height pixels, each with a wl_buffer for every one of Views (rectangles
-  // inside the window, one per surface). Raises Exception when the memory cannot be had.
-  TShmSlots(wl_shm* Shm, int32_t Width, int32_t Height, std::vector<TRect> Views);
+  // inside the window, one per surface). Released is called when the compositor lets go of a
+  // slot. Raises Exception when the memory cannot be had.
+  TShmSlots(wl_shm* Shm, int32_t Width, int32_t Height, std::vector<TRect> Views,
+            std::function<void()> Released = {});
   ~TShmSlots();
   TShmSlots(const TShmSlots&) = delete;
   TShmSlots& operator=(const TShmSlots&) = delete;
@@ -42,6 +46,9 @@ class TShmSlots {
   // releases them. A free slot, brought up to date, becomes the lent one: the caller lends
   // its memory to the window layer before anything draws again.
   void Committed(const TRegion& Damage);
+  // Whether Committed would find a slot to lend next: one the compositor does not hold, or
+  // room for one more.
+  bool CanCommit() const;
   size_t SlotCount() const { return Slots_.size(); }
 
  private:
@@ -52,6 +59,7 @@ class TShmSlots {
   void BringUpToDate(TSlot& Slot, const TSlot& From);
 
   wl_shm* Shm_;
+  std::function<void()> Released_;
   int32_t Width_, Height_;
   std::vector<TRect> Views_;
   std::vector<std::unique_ptr<TSlot>> Slots_;

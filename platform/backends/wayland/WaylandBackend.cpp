@@ -22,6 +22,12 @@ namespace {
 // The longest single sleep; a longer wait is made of several.
 constexpr int64_t kLongestWaitMs = 60 * 60 * 1000;
 
+// How long after the saver's present the compositor's answer may wait to be read, and with it
+// any input: the saver's animation presents every 50 ms, so its next wake-up reads it.
+constexpr int64_t kAnswerWaitMs = 50;
+// A deadline this soon after the answer's time still takes it: one wake-up for both.
+constexpr int64_t kAnswerSlackMs = 5;
+
 void OnPing(void*, xdg_wm_base* Base, uint32_t Serial) { xdg_wm_base_pong(Base, Serial); }
 const xdg_wm_base_listener kWmBaseListener = {OnPing};
 
@@ -176,6 +182,17 @@ int64_t TWaylandBackend::Now() {
   return duration_cast<milliseconds>(steady_clock::now() - start).count();
 }
 
+void TWaylandBackend::Present(TWindowHandle Window, const TRegion& Damage) {
+  uint64_t before = Windows_.Commits();
+  Windows_.Present(Window, Damage);
+  if (Windows_.Commits() != before && Windows_.SaverAlone()) AnswerDue_ = Now() + kAnswerWaitMs;
+}
+
+// A compositor answers each present with the buffer's release, at once when it draws at once
+// (sway): waking for that alone would double the saver's wake-ups. While the saver shows
+// alone, the answer and whatever came with it is read by the next wake-up, at most
+// kAnswerWaitMs after the present, so a key still ends the saver within that time. A dialog
+// or the password prompt is served at once, as typing must be.
 bool TWaylandBackend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
   bool looked = false;
   for (;;) {
@@ -185,9 +202,12 @@ bool TWaylandBackend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
       Queue_.Push(quit);
     }
     if (Queue_.Pop(Event)) return true;
-    int64_t left = Deadline == kNoDeadline ? kLongestWaitMs : Deadline - Now();
+    int64_t now = Now();
+    int64_t left = Deadline == kNoDeadline ? kLongestWaitMs : Deadline - now;
     if (left <= 0 && looked) return false;
-    Connection_.Dispatch(int(std::clamp<int64_t>(left, 0, kLongestWaitMs)), WakeFd_);
+    bool quiet = now < AnswerDue_ && Windows_.SaverAlone();
+    if (quiet && (Deadline == kNoDeadline || Deadline > AnswerDue_ + kAnswerSlackMs)) left = AnswerDue_ - now;
+    Connection_.Dispatch(int(std::clamp<int64_t>(left, 0, kLongestWaitMs)), WakeFd_, !quiet);
     looked = true;
   }
 }

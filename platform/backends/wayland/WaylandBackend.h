@@ -60,7 +60,7 @@ class TWaylandBackend : public TCustomBackend {
   // saver's layer is above every ordinary window anyway.
   void RaiseWindow(TWindowHandle) override {}
   void AttachSurface(TWindowHandle Window, TBitmap& Surface) override { Windows_.Attach(Window, Surface); }
-  void Present(TWindowHandle Window, const TRegion& Damage) override { Windows_.Present(Window, Damage); }
+  void Present(TWindowHandle Window, const TRegion& Damage) override;
   void SetCursorVisible(bool Visible) override { Input_.SetCursorVisible(Visible); }
   int64_t Now() override;
   // As on X11: ticks within 4 ms share a wake-up, and timers start on a 50 ms grid.
@@ -92,6 +92,9 @@ class TWaylandBackend : public TCustomBackend {
   TWaylandInput Input_;
   TWaylandWindows Windows_;
   bool ScreenSaverRunning_ = false;
+  // Until then the compositor's answer to the saver's last present is left for the next
+  // wake-up rather than waking the program by itself (see WaitEvent).
+  int64_t AnswerDue_ = 0;
   TTitleClaims Titles_;
   int WakeFd_ = -1;
   std::atomic<bool> QuitAsked_{false};

@@ -60,15 +60,20 @@ void TWaylandConnection::Lost() {
   _exit(1);
 }
 
-bool TWaylandConnection::Dispatch(int TimeoutMs, int WakeFd) {
+bool TWaylandConnection::Dispatch(int TimeoutMs, int WakeFd, bool WakeForDisplay) {
   while (wl_display_prepare_read(Display_) != 0)
     if (wl_display_dispatch_pending(Display_) < 0) Lost();
   Flush();
-  pollfd fds[2] = {{wl_display_get_fd(Display_), POLLIN, 0}, {WakeFd, POLLIN, 0}};
+  // Without POLLIN the connection still ends the sleep when it breaks (POLLHUP, POLLERR).
+  pollfd fds[2] = {{wl_display_get_fd(Display_), short(WakeForDisplay ? POLLIN : 0), 0}, {WakeFd, POLLIN, 0}};
   int ready = poll(fds, 2, TimeoutMs);
   if (ready > 0 && fds[1].revents != 0) {
     uint64_t count = 0;
     [[maybe_unused]] ssize_t got = read(WakeFd, &count, sizeof count);
+  }
+  if (!WakeForDisplay) {
+    fds[0].events = POLLIN;
+    ready = poll(fds, 1, 0);
   }
   bool readable = ready > 0 && fds[0].revents != 0;
   if (readable) {

@@ -23,9 +23,10 @@ class TWaylandConnection {
   // Sends what is queued, waiting while the socket is full.
   void Flush();
   // Reads what the compositor sent and calls its listeners, sleeping up to TimeoutMs for it
-  // (0: only looks); readable data on WakeFd ends the sleep too and is consumed. True when
-  // something was read.
-  bool Dispatch(int TimeoutMs, int WakeFd);
+  // (0: only looks); readable data on WakeFd ends the sleep too and is consumed. With
+  // WakeForDisplay false only WakeFd (or the connection's end) ends the sleep, and what the
+  // compositor sent meanwhile is read after it. True when something was read.
+  bool Dispatch(int TimeoutMs, int WakeFd, bool WakeForDisplay = true);
   [[noreturn]] void Lost();
 
  private:

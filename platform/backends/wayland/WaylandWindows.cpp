@@ -3,7 +3,6 @@
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/backends/wayland/ShmSlots.h"
 #include "platform/backends/wayland/WaylandConnection.h"
@@ -19,20 +18,11 @@
 
 namespace {
 
-// A present waits for the compositor to have shown the one before, but not for ever: an
-// output that is switched off sends no frame callbacks.
-constexpr int64_t kLongestFrameWaitMs = 1000;
-
 // The desktop entry's name, by which a compositor finds the windows' icon and name.
 constexpr const char* kApplicationId = "tolvan-saver";
 
 constexpr uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
                                ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
-
-int64_t Now() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -99,6 +89,13 @@ const TWaylandWindows::TWindow* TWaylandWindows::ShownCover() const {
   return const_cast<TWaylandWindows*>(this)->ShownCover();
 }
 
+bool TWaylandWindows::SaverAlone() const {
+  if (ShownCover() == nullptr) return false;
+  for (const auto& [handle, window] : Windows_)
+    if (window.Kind != TKind::Cover && !window.Surfaces.empty()) return false;
+  return true;
+}
+
 TWindowHandle TWaylandWindows::Create(const TWindowParams& Params) {
   TWindowHandle handle = Windows_.Add();
   TWindow& window = *Windows_.Find(handle);
@@ -151,7 +148,8 @@ void TWaylandWindows::MakePixels(TWindow& Window, bool Attaching) {
   std::vector<TRect> views;
   for (const TSurface& surface : Window.Surfaces) views.push_back(surface.View);
   const TRect& b = Window.Params.ClientBounds;
-  Window.Pixels = std::make_unique<TShmSlots>(Globals_.Shm, b.Width(), b.Height(), std::move(views));
+  Window.Pixels = std::make_unique<TShmSlots>(Globals_.Shm, b.Width(), b.Height(), std::move(views),
+                                              [this, handle = Window.Handle] { SlotReleased(handle); });
   Window.Attached->LendPixels({Window.Pixels->LentMemory(), Window.Pixels->Width(), Window.Pixels->Height(),
                                Window.Pixels->Stride()},
                               Attaching);
@@ -176,8 +174,6 @@ void TWaylandWindows::Show(TWindow& Window) {
 }
 
 void TWaylandWindows::Hide(TWindow& Window) {
-  if (Window.Frame != nullptr) wl_callback_destroy(Window.Frame);
-  Window.Frame = nullptr;
   for (TSurface& surface : Window.Surfaces) {
     if (surface.Sub != nullptr) wl_subsurface_destroy(surface.Sub);
     if (surface.Layer != nullptr) zwlr_layer_surface_v1_destroy(surface.Layer);
@@ -341,27 +337,28 @@ void TWaylandWindows::SurfaceConfigured(wl_surface* Surface) {
   bool first = !part->Configured;
   part->Configured = true;
   if (first) window->Pending.Add(part->View);
-  if (window->Frame == nullptr) Commit(*window);
+  Commit(*window);
 }
 
 void TWaylandWindows::Present(TWindowHandle Handle, const TRegion& Damage) {
   TWindow* window = Windows_.Find(Handle);
   if (window == nullptr || window->Pixels == nullptr || window->Surfaces.empty()) return;
   window->Pending.Add(Damage);
-  if (window->Frame != nullptr && Now() - window->FrameAsked < kLongestFrameWaitMs) return;
   Commit(*window);
   Connection_.Flush();
 }
 
 // Hands the lent slot to the compositor, damaged where the window changed since the last
-// commit, and lends the window layer the next one. Only once every surface is configured:
-// a surface may not show a buffer before.
+// commit, and lends the window layer the next one. Only once every surface is configured (a
+// surface may not show a buffer before), and only while a slot is left to lend: when the
+// compositor holds them all (it shows nothing, an output is off), the damage waits for a
+// release. So presents are paced by the compositor's releases and nothing asks for frame
+// callbacks, which would wake the program once more per present.
 void TWaylandWindows::Commit(TWindow& Window) {
   if (Window.Pixels == nullptr || Window.Attached == nullptr || Window.Pending.Empty()) return;
   for (const TSurface& surface : Window.Surfaces)
     if (!surface.Configured) return;
-  static const wl_callback_listener frameListener = {OnFrameDone};
-  if (Window.Frame != nullptr) wl_callback_destroy(Window.Frame);
+  if (!Window.Pixels->CanCommit()) return;
   Window.Pending.Clip(TRect{0, 0, Window.Pixels->Width(), Window.Pixels->Height()});
   for (size_t i = 0; i < Window.Surfaces.size(); ++i) {
     const TSurface& surface = Window.Surfaces[i];
@@ -371,11 +368,6 @@ void TWaylandWindows::Commit(TWindow& Window) {
       if (!IntersectRect(r, damaged, surface.View)) continue;
       wl_surface_damage_buffer(surface.Surface, r.Left - surface.View.Left, r.Top - surface.View.Top, r.Width(),
                                r.Height());
-    }
-    if (i == 0) {
-      Window.Frame = wl_surface_frame(surface.Surface);
-      wl_callback_add_listener(Window.Frame, &frameListener, this);
-      Window.FrameAsked = Now();
     }
     wl_surface_commit(surface.Surface);
   }
@@ -391,20 +383,14 @@ void TWaylandWindows::Commit(TWindow& Window) {
     if (TWindow* cover = ShownCover()) {
       const TRect& c = cover->Params.ClientBounds;
       cover->Pending.Add(Window.Params.ClientBounds.Offset(-c.Left, -c.Top));
-      if (cover->Frame == nullptr) Commit(*cover);
+      Commit(*cover);
     }
   }
 }
 
-void TWaylandWindows::OnFrameDone(void* Data, wl_callback* Callback, uint32_t) {
-  auto* self = static_cast<TWaylandWindows*>(Data);
-  for (auto& [handle, window] : self->Windows_) {
-    if (window.Frame != Callback) continue;
-    wl_callback_destroy(Callback);
-    window.Frame = nullptr;
-    // What was presented meanwhile goes now.
-    self->Commit(window);
-    return;
-  }
+// A slot came free: damage that waited for one goes now.
+void TWaylandWindows::SlotReleased(TWindowHandle Handle) {
+  TWindow* window = Windows_.Find(Handle);
+  if (window == nullptr || window->Pending.Empty() || window->Surfaces.empty()) return;
+  Commit(*window);
 }
-

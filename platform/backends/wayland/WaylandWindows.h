@@ -12,7 +12,7 @@
 // is its child, framed by the compositor where it offers xdg-decoration.
 //
 // Pixels live in wl_shm memory the window layer draws into (TShmSlots); a present damages
-// only the changed rectangles and is paced by frame callbacks.
+// only the changed rectangles and is paced by the compositor's buffer releases.
 
 #include <cstdint>
 #include <memory>
@@ -26,7 +26,6 @@
 
 struct wl_surface;
 struct wl_subsurface;
-struct wl_callback;
 struct wl_array;
 struct xdg_surface;
 struct xdg_toplevel;
@@ -64,6 +63,8 @@ class TWaylandWindows {
 
   // Presents that reached the compositor.
   uint64_t Commits() const { return Commits_; }
+  // The saver's window shows and nothing over it.
+  bool SaverAlone() const;
 
  private:
   // One surface showing the part View of its window.
@@ -86,9 +87,7 @@ class TWaylandWindows {
     std::vector<TSurface> Surfaces;  // none while hidden
     std::unique_ptr<TShmSlots> Pixels;
     TBitmap* Attached = nullptr;
-    TRegion Pending;               // damage drawn and not yet committed
-    wl_callback* Frame = nullptr;  // the compositor has not shown the last commit yet
-    int64_t FrameAsked = 0;
+    TRegion Pending;  // damage drawn and not yet committed
     xdg_toplevel* Toplevel() const { return Surfaces.empty() ? nullptr : Surfaces.front().Toplevel; }
   };
 
@@ -105,7 +104,7 @@ class TWaylandWindows {
   void MakePixels(TWindow& Window, bool Attaching);
   void Commit(TWindow& Window);
   void SurfaceConfigured(wl_surface* Surface);
-  static void OnFrameDone(void* Data, wl_callback* Callback, uint32_t Time);
+  void SlotReleased(TWindowHandle Window);
   static void OnLayerConfigure(void* Data, zwlr_layer_surface_v1* Layer, uint32_t Serial, uint32_t Width,
                                uint32_t Height);
   static void OnLayerClosed(void* Data, zwlr_layer_surface_v1* Layer);

@@ -75,8 +75,8 @@ TEST(IdleDesktop, KdePlasmasCompositorStartsTheSaverOnIdle) {
 }
 
 // mutter has no idle protocol on Wayland: its IdleMonitor on the session bus tells, and the
-// time comes from GNOME's idle-delay (62 s here, so the saver comes after 2 s). The saver
-// itself cannot show on mutter without XWayland yet: a stand-in takes its place.
+// time comes from GNOME's idle-delay (62 s here, so the saver comes after 2 s). The time is
+// what is tested: a stand-in takes the saver's place (the saver itself is the next test's).
 TEST(IdleDesktop, GnomesIdleMonitorStartsTheSaverAMinuteBeforeItsBlankScreen) {
   SKIP_OR_FAIL_UNLESS_AVAILABLE("mutter");
   TDesktopSession session(
