@@ -284,6 +284,13 @@ std::string PreferredBackendName();
 // $TOLVAN_BACKEND when it is set and not empty, otherwise programDefault.
 std::string ChosenBackendName(const std::string& programDefault);
 
+// What the program is about to show, said before a backend is selected, for desktops that
+// show the two differently: GNOME's Wayland lets a program fill an output with a window of its
+// own but frames no dialogs, which its XWayland does.
+enum class TDisplayUse { Windows, FullScreen };
+void SetDisplayUse(TDisplayUse use);
+TDisplayUse DisplayUse();
+
 // Creates the named backend without installing it, for a backend that hands the desktop on
 // to another; raises as SelectBackend does.
 std::unique_ptr<TBackend> CreateBackend(const std::string& name);

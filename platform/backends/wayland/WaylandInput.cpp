@@ -206,15 +206,7 @@ void TWaylandInput::PointerAt(wl_surface* Surface, double X, double Y) {
     return;
   }
   PointerFocus_ = window;
-  TInputEvent event;
-  event.Kind = TInputKind::MouseMove;
-  event.Window = window;
-  event.X = PointerView_.Left + int32_t(X);
-  event.Y = PointerView_.Top + int32_t(Y);
-  event.Shift = ShiftState();
-  PointerX_ = event.X;
-  PointerY_ = event.Y;
-  Queue_.Push(event);
+  PointerMoved(X, Y);
 }
 
 void TWaylandInput::PointerMoved(double X, double Y) {

@@ -15,30 +15,13 @@
 #include <string>
 
 #include "tests/app/windows/ChildProcess.h"
+#include "tests/app/windows/MessagePump.h"
 #include "tests/app/windows/ScreenCapture.h"
 
 namespace {
 
 constexpr DWORD kStartLimitMs = 60000;
 constexpr DWORD kEndLimitMs = 30000;
-
-// Serves the window's messages for up to Ms milliseconds or until Done says so. The saver's
-// window is a child of ours, so ours must keep answering while it starts and draws.
-template <typename Done>
-bool Pump(DWORD Ms, Done done) {
-  ULONGLONG end = GetTickCount64() + Ms;
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (done()) return true;
-    ULONGLONG now = GetTickCount64();
-    if (now >= end) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::min<ULONGLONG>(end - now, 100)), QS_ALLINPUT);
-  }
-}
 
 bool Ended(HANDLE process) { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }
 
@@ -111,7 +94,7 @@ int main(int argc, char** argv) {
   const bool pixelsShow = !UnderWine();
   double share = 0;
   bool child = false;
-  bool drawn = Pump(kStartLimitMs, [&] {
+  bool drawn = PumpMessages(kStartLimitMs, [&] {
     if (Ended(saver)) return true;
     child = child || HasChildOf(host, saverId);
     RECT client{};
@@ -134,10 +117,10 @@ int main(int argc, char** argv) {
     std::printf("preview_host: the saver's window is in ours; %.0f %% of it shows marble%s\n", share * 100,
                 pixelsShow ? "" : " (not required under Wine)");
   }
-  if (keep) Pump(INFINITE, [&] { return !IsWindow(host); });
+  if (keep) PumpMessages(INFINITE, [&] { return !IsWindow(host); });
 
   DestroyWindow(host);
-  if (!Pump(kEndLimitMs, [&] { return Ended(saver); })) {
+  if (!PumpMessages(kEndLimitMs, [&] { return Ended(saver); })) {
     std::fprintf(stderr, "preview_host: the saver did not end when its window went\n");
     TerminateProcess(saver, 1);
     ++failures;

@@ -16,6 +16,7 @@
 
 #include "app/PasswordStore.h"
 #include "tests/app/windows/ChildProcess.h"
+#include "tests/app/windows/MessagePump.h"
 #include "tests/app/windows/ScreenCapture.h"
 
 namespace {
@@ -312,23 +313,6 @@ TEST_F(ScrTest, StartupErrorsShowABoxOnlyToSomeoneWaiting) {
 
 namespace {
 
-// Serves this thread's windows until Done says so or Ms milliseconds have passed: a dialog
-// owned by one of them, and the saver enabling it again, wait for its answers.
-bool PumpUntil(DWORD Ms, const std::function<bool()>& Done) {
-  ULONGLONG end = GetTickCount64() + Ms;
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (Done()) return true;
-    ULONGLONG now = GetTickCount64();
-    if (now >= end) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::min<ULONGLONG>(end - now, 100)), QS_ALLINPUT);
-  }
-}
-
 POINT CentreOf(HWND hwnd) {
   RECT r{};
   GetWindowRect(hwnd, &r);
@@ -351,7 +335,7 @@ TEST_F(ScrTest, DialogsBelongToTheWindowThatAskedForThem) {
     TProcess dialog(Scr() + " " + c.Arguments);
     ASSERT_TRUE(dialog.Started());
     HWND window = nullptr;
-    PumpUntil(kWindowLimitMs, [&] {
+    PumpMessages(kWindowLimitMs, [&] {
       for (HWND hwnd : WindowsOf(dialog.Id())) {
         wchar_t text[256] = {};
         GetWindowTextW(hwnd, text, 256);
@@ -364,11 +348,11 @@ TEST_F(ScrTest, DialogsBelongToTheWindowThatAskedForThem) {
     POINT dialogCentre = CentreOf(window), callerCentre = CentreOf(caller);
     EXPECT_NEAR(dialogCentre.x, callerCentre.x, 2);
     EXPECT_NEAR(dialogCentre.y, callerCentre.y, 2);
-    EXPECT_TRUE(PumpUntil(kEndLimitMs, [&] { return !IsWindowEnabled(caller); })) << "the caller still takes input";
+    EXPECT_TRUE(PumpMessages(kEndLimitMs, [&] { return !IsWindowEnabled(caller); })) << "the caller still takes input";
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     std::optional<DWORD> code;
-    PumpUntil(kEndLimitMs, [&] { return (code = dialog.WaitForEnd(0)).has_value(); });
+    PumpMessages(kEndLimitMs, [&] { return (code = dialog.WaitForEnd(0)).has_value(); });
     EXPECT_EQ(code, std::optional<DWORD>(0));
     EXPECT_TRUE(IsWindowEnabled(caller)) << "the caller was left disabled";
   }
