@@ -150,12 +150,15 @@ void TSpriteBox::PaintBackground() {
     TImage::Paint();
     return;
   }
-  // A paint (the first one, an exposure) converts the picture as it copies it: the kept copy
-  // is for the small areas that moves recompose, and filling it for a whole paint would put
-  // a second screen of pixels in memory at start.
-  TBitmap* background = Picture().Graphic();
-  if (background == nullptr || background->Empty()) return;
+  // A paint copies from the kept device-format copy, as the recompositions do, converting
+  // only the rows it paints that are not kept yet. A palette picture converted at every paint
+  // costs twice a plain copy; kept, an exposure costs a copy, and the rows are the ones the
+  // moving sprites recompose from anyway.
+  TBitmap* picture = Picture().Graphic();
+  if (picture == nullptr || picture->Empty()) return;
   const TRect area = FormRect();
+  const TRect clip = canvas->EffectiveClip();
+  TBitmap* background = BackgroundFor(*canvas, {0, clip.Top - area.Top, picture->Width(), clip.Bottom - area.Top});
   canvas->SetCopyMode(cmSrcCopy);
   canvas->Draw(area.Left, area.Top, *background);
 }

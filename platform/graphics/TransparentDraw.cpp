@@ -75,6 +75,14 @@ bool TTransparentDraw::DrawRuns(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W
   const TMaskedPlace place{mirrorX ? X + Width : X, mirrorY ? Y + Height : Y, MaskX, MaskY, mirrorX, mirrorY};
   const TRect clip = Canvas.EffectiveClip();
   if (Clear == TMaskClear::KeepCanvas) {
+    if (target.PixelFormat() == pf32bit && TConvertedCopy::Converts(Image)) {
+      // Opaque runs are short (a letter block is a few pixels wide): copying them from the
+      // image kept in the device format costs a fraction of converting each pixel at every
+      // draw. Only the rows drawn are kept converted.
+      const TBitmap& device = DeviceImage_.Pixels(Image, Source.Top, Source.Bottom);
+      Canvas.NotifyDamage(MaskedCopy(target, place, clip, device, Source, Runs_, nullptr));
+      return true;
+    }
     const Converter* palette =
         format == pf8bit ? &Converters_.Get(Image, target, clWhite, clWhite, clBlack) : nullptr;
     Canvas.NotifyDamage(MaskedCopy(target, place, clip, Image, Source, Runs_, palette));
