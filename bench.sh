@@ -146,9 +146,12 @@ fi
 # 8. Program plus display server on sway against the same under Xvfb, from the figures above.
 if ratio="$(awk '$2 != "pending" { v[$1] = $2 }
   END {
+    # Looked up before they are read: reading a missing entry would make it.
+    split("xvfb_cpu_program xvfb_cpu_xserver sway_cpu_program sway_cpu_compositor", names)
+    for (i in names) if (!((names[i] "_1920x1080") in v)) exit 1
     x = v["xvfb_cpu_program_1920x1080"] + v["xvfb_cpu_xserver_1920x1080"]
     w = v["sway_cpu_program_1920x1080"] + v["sway_cpu_compositor_1920x1080"]
-    if (!("xvfb_cpu_program_1920x1080" in v) || !("sway_cpu_program_1920x1080" in v) || x <= 0) exit 1
+    if (x <= 0) exit 1
     printf "sway_vs_xvfb_program_plus_server_1920x1080 %.4g s/s %.4g %.3f <=1.5x %s\n", w, x, w / x, w / x <= 1.5 ? "holds" : "fails"
   }' "$summary")"; then
   echo "$ratio" >>"$summary"
