@@ -1,11 +1,11 @@
 #include "platform/backends/common/PresentRecord.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,7 +15,19 @@
 namespace {
 
 std::filesystem::path ScratchFile(const char* Name) {
-  return std::filesystem::temp_directory_path() / (std::string(Name) + "_" + std::to_string(::getpid()));
+  return std::filesystem::temp_directory_path() / (std::string(Name) + "_" + std::to_string(std::random_device{}()));
+}
+
+// Names the record's file for the program; "" takes the name away.
+void NameRecordFile(const std::string& Path) {
+#ifdef _WIN32
+  _putenv_s("TOLVAN_PRESENT_STATS", Path.c_str());
+#else
+  if (Path.empty())
+    unsetenv("TOLVAN_PRESENT_STATS");
+  else
+    setenv("TOLVAN_PRESENT_STATS", Path.c_str(), 1);
+#endif
 }
 
 // What a benchmark replays must be what was put on the display: every kept present comes
@@ -79,10 +91,10 @@ TEST(PresentRecordTest, LinesThatAreNoPresentAreRefusedByNumber) {
 TEST(PresentRecordTest, TheFileNamedByTheEnvironmentIsWrittenWhenTheRecordGoes) {
   const std::filesystem::path path = ScratchFile("present_record_environment");
   std::filesystem::remove(path);
-  ::setenv("TOLVAN_PRESENT_STATS", path.c_str(), 1);
+  NameRecordFile(path.string());
   {
     TPresentRecord record;
-    ::unsetenv("TOLVAN_PRESENT_STATS");
+    NameRecordFile("");
     EXPECT_TRUE(record.Keeping());
     record.Add(std::vector<TRect>{{1, 2, 4, 6}});
     EXPECT_FALSE(std::filesystem::exists(path));
