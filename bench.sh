@@ -109,8 +109,10 @@ else
     fi
     grep -q "^xvfb_cpu_program_$size " "$summary" || xvfb_pending "$size" "the Xvfb run failed"
   done
-  grep -q "^xvfb_cpu_program_vs_loop_1920x1080 " "$summary" ||
+  if ! grep -q "^xvfb_cpu_program_vs_loop_1920x1080 " "$summary"; then
+    pending xvfb_wakeups_loop_1920x1080 1/s none "the bare present loop could not be built"
     pending xvfb_cpu_program_vs_loop_1920x1080 s/s "<=3.0x" "the bare present loop could not be built"
+  fi
   echo "note: the real program under Xvfb at 3840x2160 with GDK_SCALE=2, 3 runs of 15 s"
   run_figures env GDK_SCALE=2 "$root/scripts/xvfb-cpu" "$saver" 15 3840x2160 3
   grep -q "^xvfb_cpu_program_3840x2160_s2 " "$summary" || xvfb_pending 3840x2160_s2 "the Xvfb run failed"
