@@ -69,19 +69,27 @@ else
   done
 fi
 
-# 6. The real program under Xvfb, medians of 3 runs of 15 seconds: CPU of the program (bar
-# 0.3 % of a core at 1920 x 1080 and 3840 x 2160) and of the X server, the program's peak
-# resident memory (bars at 3840 x 2160 and 7680 x 4320) and its wake-ups per second; and
+# 6. The real program under Xvfb, medians of 3 runs: CPU of the program and of the X server,
+# the program's peak resident memory (bars at 3840 x 2160 and 7680 x 4320), its wake-ups and
+# presents per second. At 1920 x 1080 the runs last 60 s and each is followed by the bare
+# present loop (bench/present_loop) replaying that run's presents under the same X server: the
+# program's CPU is held to 3 x the loop's. The program's CPU has no absolute bar: at these
+# sizes it sits at the machine's floor for the scene's wake-ups. The other sizes run 15 s, and
 # 3840 x 2160 again at scale 2 (GDK_SCALE=2), reported without bars.
 saver="$build/app/tolvan-saver"
+loop="$build/bench/tolvan_present_loop"
 xvfb_pending() {  # SIZE REASON
-  local cpu_bar=none rss_bar=none
-  case "$1" in 1920x1080 | 3840x2160) cpu_bar="<=0.003s/s" ;; esac
+  local rss_bar=none
   case "$1" in 3840x2160) rss_bar="<=110MB" ;; 7680x4320) rss_bar="<=380MB" ;; esac
-  pending "xvfb_cpu_program_$1" s/s "$cpu_bar" "$2"
+  pending "xvfb_cpu_program_$1" s/s none "$2"
   pending "xvfb_cpu_xserver_$1" s/s none "$2"
   pending "xvfb_peak_rss_$1" MB "$rss_bar" "$2"
   pending "xvfb_wakeups_$1" 1/s none "$2"
+  pending "xvfb_presents_$1" 1/s none "$2"
+  if [ "$1" = 1920x1080 ]; then
+    pending "xvfb_wakeups_loop_$1" 1/s none "$2"
+    pending "xvfb_cpu_program_vs_loop_$1" s/s "<=3.0x" "$2"
+  fi
 }
 xvfb_sizes="1920x1080 3840x2160 7680x4320"
 if ! command -v Xvfb >/dev/null; then
@@ -89,30 +97,68 @@ if ! command -v Xvfb >/dev/null; then
 elif ! built tolvan-saver || ! ldd "$saver" | grep libSDL2 >/dev/null; then
   for size in $xvfb_sizes; do xvfb_pending "$size" "no tolvan-saver with the SDL backend"; done
 else
+  built tolvan_present_loop || true
   # Unscaled, whatever this desktop's own factor is; then 4K as most 4K desktops run it.
   for size in $xvfb_sizes; do
-    echo "note: the real program under Xvfb at $size, 3 runs of 15 s"
-    run_figures env -u GDK_SCALE -u QT_SCALE_FACTOR "$root/scripts/xvfb-cpu" "$saver" 15 "$size" 3
+    if [ "$size" = 1920x1080 ] && [ -x "$loop" ]; then
+      echo "note: the real program and the bare present loop under Xvfb at $size, 3 runs of 60 s each"
+      run_figures env -u GDK_SCALE -u QT_SCALE_FACTOR "$root/scripts/xvfb-cpu" "$saver" 60 "$size" 3 "$loop"
+    else
+      echo "note: the real program under Xvfb at $size, 3 runs of 15 s"
+      run_figures env -u GDK_SCALE -u QT_SCALE_FACTOR "$root/scripts/xvfb-cpu" "$saver" 15 "$size" 3
+    fi
     grep -q "^xvfb_cpu_program_$size " "$summary" || xvfb_pending "$size" "the Xvfb run failed"
   done
+  if ! grep -q "^xvfb_cpu_program_vs_loop_1920x1080 " "$summary"; then
+    pending xvfb_wakeups_loop_1920x1080 1/s none "the bare present loop could not be built"
+    pending xvfb_cpu_program_vs_loop_1920x1080 s/s "<=3.0x" "the bare present loop could not be built"
+  fi
   echo "note: the real program under Xvfb at 3840x2160 with GDK_SCALE=2, 3 runs of 15 s"
   run_figures env GDK_SCALE=2 "$root/scripts/xvfb-cpu" "$saver" 15 3840x2160 3
   grep -q "^xvfb_cpu_program_3840x2160_s2 " "$summary" || xvfb_pending 3840x2160_s2 "the Xvfb run failed"
 fi
 
-# 7. The real program on Wayland: a headless sway at 1920 x 1080, median of 3 runs of 15 s:
-# CPU of the program (the same bar as under Xvfb) and of the compositor, and its wake-ups.
-if ! command -v sway >/dev/null; then
-  pending sway_cpu_program_1920x1080 s/s "<=0.003s/s" "sway is not installed"
+# 7. The real program on Wayland: a headless sway at 1920 x 1080, median of 3 runs of 60 s,
+# measured as under Xvfb: CPU of the program and of the compositor, wake-ups and presents per
+# second, the program's CPU beside the bare present loop's (bar 3 x); and how long a key takes
+# from wtype to the program's exit (bar 50 ms; nine keys, three a run).
+sway_pending() {  # REASON
+  pending sway_cpu_program_1920x1080 s/s none "$1"
+  pending sway_cpu_compositor_1920x1080 s/s none "$1"
+  pending sway_wakeups_1920x1080 1/s none "$1"
+  pending sway_presents_1920x1080 1/s none "$1"
+  pending sway_wakeups_loop_1920x1080 1/s none "$1"
+  pending sway_cpu_program_vs_loop_1920x1080 s/s "<=3.0x" "$1"
+  pending sway_key_to_exit_ms ms "<=50ms" "$1"
+}
+if ! command -v sway >/dev/null || ! command -v wtype >/dev/null; then
+  sway_pending "sway or wtype is not installed"
 elif [ "$(id -u)" -ne 0 ]; then
-  pending sway_cpu_program_1920x1080 s/s "<=0.003s/s" "sway runs as the user nobody here, which needs root"
+  sway_pending "sway runs as the user nobody here, which needs root"
 elif ! [ -x "$saver" ] || ! ldd "$saver" | grep libwayland-client >/dev/null; then
-  pending sway_cpu_program_1920x1080 s/s "<=0.003s/s" "no tolvan-saver with the Wayland backend"
+  sway_pending "no tolvan-saver with the Wayland backend"
+elif ! built tolvan_present_loop; then
+  sway_pending "the bare present loop could not be built"
 else
-  echo "note: the real program on a headless sway at 1920x1080, 3 runs of 15 s"
-  run_figures "$root/scripts/sway-cpu" "$saver" 15 1920x1080 3
-  grep -q "^sway_cpu_program_1920x1080 " "$summary" ||
-    pending sway_cpu_program_1920x1080 s/s "<=0.003s/s" "the sway run failed"
+  echo "note: the real program and the bare present loop on a headless sway at 1920x1080, 3 runs of 60 s each"
+  run_figures "$root/scripts/sway-cpu" "$saver" 60 1920x1080 3 "$loop"
+  grep -q "^sway_cpu_program_1920x1080 " "$summary" || sway_pending "the sway run failed"
+fi
+
+# 8. Program plus display server on sway against the same under Xvfb, from the figures above.
+if ratio="$(awk '$2 != "pending" { v[$1] = $2 }
+  END {
+    # Looked up before they are read: reading a missing entry would make it.
+    split("xvfb_cpu_program xvfb_cpu_xserver sway_cpu_program sway_cpu_compositor", names)
+    for (i in names) if (!((names[i] "_1920x1080") in v)) exit 1
+    x = v["xvfb_cpu_program_1920x1080"] + v["xvfb_cpu_xserver_1920x1080"]
+    w = v["sway_cpu_program_1920x1080"] + v["sway_cpu_compositor_1920x1080"]
+    if (x <= 0) exit 1
+    printf "sway_vs_xvfb_program_plus_server_1920x1080 %.4g s/s %.4g %.3f <=1.5x %s\n", w, x, w / x, w / x <= 1.5 ? "holds" : "fails"
+  }' "$summary")"; then
+  echo "$ratio" >>"$summary"
+else
+  pending sway_vs_xvfb_program_plus_server_1920x1080 s/s "<=1.5x" "Xvfb or sway gave no figures at 1920x1080"
 fi
 
 # Memory drift of the release build: resident memory after virtual hour 24 against hour 1.

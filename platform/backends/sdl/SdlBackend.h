@@ -92,6 +92,7 @@ class TSdlBackend : public TCustomBackend {
   void SetInputGrab(TWindowHandle Window) override;
 
   const TSdlPresentStats& PresentStats() const { return Presenter_.Stats(); }
+  const TPresentCounts& PresentCounts() const { return Presenter_.Counts(); }
   // True when the window's pixels are in memory shared with the X server.
   bool PixelsShared(TWindowHandle Window) const;
   void ResetPresentStats() { Presenter_.ResetStats(); }

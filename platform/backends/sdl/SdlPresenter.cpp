@@ -129,6 +129,7 @@ bool TSdlPresenter::Present(TSdlWindow& Window, const TRegion& Damage) {
     if (Rects_.empty()) return false;
     Window.Shared->Put(Rects_);
     Stats_.SharedPuts += Rects_.size();
+    Record_.Add(Rects_);
     ++Stats_.Presents;
     Stats_.LastPixels = pixels;
     Stats_.TotalPixels += pixels;
@@ -144,6 +145,7 @@ bool TSdlPresenter::Present(TSdlWindow& Window, const TRegion& Damage) {
   }
   if (SdlRects_.empty()) return false;
   SDL_UpdateWindowSurfaceRects(Window.Sdl, SdlRects_.data(), int(SdlRects_.size()));
+  Record_.Add(Rects_);
   ++Stats_.Presents;
   Stats_.LastPixels = pixels;
   Stats_.TotalPixels += pixels;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/backends/common/PresentRecord.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/backends/sdl/X11ShmSurface.h"
 #include "platform/core/Types.h"
@@ -69,6 +70,8 @@ class TSdlPresenter {
 
   const TSdlPresentStats& Stats() const { return Stats_; }
   void ResetStats() { Stats_ = {}; }
+  // Every present's rectangles, as the other backends count them (PresentRecord.h).
+  const TPresentCounts& Counts() const { return Record_.Counts(); }
 
  private:
   TX11ShmConnection* SharedConnection(SDL_Window* Window);
@@ -79,6 +82,7 @@ class TSdlPresenter {
   bool SharedTried_ = false;
   std::unique_ptr<TX11ShmConnection> Shm_;
   TSdlPresentStats Stats_;
+  TPresentRecord Record_;
   // A present's rectangles, ours and as SDL takes them, kept so that presents allocate nothing.
   std::vector<TRect> Rects_;
   std::vector<SDL_Rect> SdlRects_;

@@ -76,6 +76,7 @@ class TWaylandBackend : public TCustomBackend {
 
   // Presents that reached the compositor, for tests and benchmarks.
   uint64_t Commits() const { return Windows_.Commits(); }
+  const TPresentCounts& PresentCounts() const { return Windows_.PresentCounts(); }
 
  private:
   static void OnGlobal(void* Data, wl_registry* Registry, uint32_t Name, const char* Interface, uint32_t Version);

@@ -372,6 +372,7 @@ void TWaylandWindows::Commit(TWindow& Window) {
     wl_surface_commit(surface.Surface);
   }
   Window.Pixels->Committed(Window.Pending);
+  Record_.Add(Window.Pending.Rects());
   Window.Pending.Clear();
   if (Window.Kind == TKind::Cover) ActivateWithToken(Window);
   Window.Attached->LendPixels(

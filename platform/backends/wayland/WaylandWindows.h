@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/backends/common/InputQueue.h"
+#include "platform/backends/common/PresentRecord.h"
 #include "platform/backends/common/WindowTable.h"
 #include "platform/graphics/Region.h"
 #include "platform/ui/Backend.h"
@@ -63,6 +64,8 @@ class TWaylandWindows {
 
   // Presents that reached the compositor.
   uint64_t Commits() const { return Commits_; }
+  // Their rectangles and pixels, as the other backends count them (PresentRecord.h).
+  const TPresentCounts& PresentCounts() const { return Record_.Counts(); }
   // The saver's window shows and nothing over it.
   bool SaverAlone() const;
 
@@ -121,4 +124,5 @@ class TWaylandWindows {
   TWindowTable<TWindow> Windows_;
   std::string ActivationToken_;
   uint64_t Commits_ = 0;
+  TPresentRecord Record_;
 };

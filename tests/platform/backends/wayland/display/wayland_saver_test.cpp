@@ -97,7 +97,8 @@ class WaylandSaverTest : public ::testing::Test {
   }
 
   // The exit code once the program has ended, printing how long that took; nullopt when it
-  // still runs after ten seconds.
+  // still runs after ten seconds. How soon a key ends the saver is a figure of ./bench.sh
+  // (sway_key_to_exit_ms), measured on a quiet machine; here it only has to end it.
   static std::optional<int> EndOf(TChild& Program, const char* After) {
     auto start = Clock::now();
     std::optional<int> code = Program.Wait(10s);
