@@ -40,6 +40,12 @@ class TWaylandInput {
   bool HasSeat() const { return Seat_ != nullptr; }
 
   void SetGrab(TWindowHandle Window);
+  TWindowHandle Grab() const { return Grab_; }
+  bool SeatHasKeyboard() const { return Keyboard_ != nullptr; }
+  // Whether the compositor has answered for the seat's keyboard (its keymap came): from then
+  // on, the surface that has the keyboard has been told so.
+  bool KeyboardKnown() const { return Keyboard_ != nullptr && KeyboardKnown_; }
+  bool HasKeyboard(TWindowHandle Window) const { return Window != 0 && KeyboardFocus_ == Window; }
   void SetCursorVisible(bool Visible);
   // The window's surfaces went: it has the keyboard and the pointer no more.
   void WindowHidden(TWindowHandle Window);
@@ -80,4 +86,5 @@ class TWaylandInput {
   // The window each held key was pressed for.
   std::map<uint32_t, TWindowHandle> HeldKeys_;
   bool CursorVisible_ = true;
+  bool KeyboardKnown_ = false;
 };

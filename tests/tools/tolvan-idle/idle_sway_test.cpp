@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "tests/platform/backends/wayland/display/SwaySession.h"
@@ -46,4 +48,40 @@ TEST(IdleSway, AWindowWithAnIdleInhibitorKeepsTheSaverAway) {
   player->Signal(SIGTERM);
   player->Wait(5s);
   EXPECT_TRUE(watcher->WaitForLine(kStarted, 20s)) << watcher->Report();
+}
+
+// A locker's overlay keeps the keyboard: the saver, which no key could end, ends at once with
+// exit code 3, and the watcher starts it once in each idle period, never again and again.
+TEST(IdleSway, AKeyboardHeldByAnotherClientEndsTheSaverOncePerIdlePeriod) {
+#ifndef TOLVAN_SAVER
+  GTEST_SKIP() << "the saver is not built";
+#else
+  std::string why = TSwaySession::Unavailable({"wtype"});
+  if (!why.empty()) GTEST_SKIP() << why;
+  TSwaySession sway;
+  ASSERT_TRUE(sway.Started()) << sway.Log();
+  TReadableCopies programs;
+  // A headless sway has a keyboard only while one is plugged: a virtual one, idle meanwhile.
+  auto keyboard = sway.Start({FindProgram("wtype"), "-s", "600000", "x"});
+  auto locker = sway.Start({programs.Of(TOLVAN_IDLE_CLIENT), "wayland-keyboard"});
+  ASSERT_TRUE(locker->WaitForLine("keyboard", 20s)) << locker->Report() << keyboard->Report();
+  std::string saver = programs.Of(TOLVAN_SAVER);
+  {
+    auto alone = sway.Start({saver, "/s"});
+    EXPECT_EQ(alone->Wait(20s), 3) << alone->Report();
+    EXPECT_NE(alone->Report().find("tolvan-saver: another program holds the keyboard"), std::string::npos)
+        << alone->Report();
+  }
+  auto watcher = sway.Start({programs.Of(TOLVAN_IDLE), "--verbose", "--idle-seconds", "2", "--command", saver + " /s"});
+  for (int period = 1; period <= 3; ++period) {
+    SCOPED_TRACE("idle period " + std::to_string(period));
+    ASSERT_TRUE(watcher->WaitForLine(kStarted, 20s)) << watcher->Report();
+    auto ended = watcher->WaitForLine(kEnded, 20s);
+    ASSERT_TRUE(ended) << watcher->Report();
+    EXPECT_EQ(*ended, std::string(kEnded) + " (3)");
+    // Twice the idle time and more without a start: the period is spent.
+    EXPECT_FALSE(watcher->WaitForLine(kStarted, 5s)) << watcher->Report();
+    sway.Run({FindProgram("wtype"), "x"});
+  }
+#endif
 }
