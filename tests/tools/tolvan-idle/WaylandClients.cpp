@@ -5,8 +5,6 @@
 //                         as the compositor moves the focus to it and away, "keyboard" and
 //                         "left" as the keyboard comes and goes, "key N" (evdev code) for
 //                         each key pressed; ready once it has the focus
-//   HoldWaylandKeyboard   an overlay over the output that keeps the keyboard, as a locker does;
-//                         it too prints "keyboard" when it gets it
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -17,7 +15,6 @@
 #include <cstring>
 
 #include "idle-inhibit-unstable-v1-client-protocol.h"
-#include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace {
@@ -28,7 +25,6 @@ struct TGlobals {
   wl_seat* Seat = nullptr;
   xdg_wm_base* Shell = nullptr;
   zwp_idle_inhibit_manager_v1* Inhibitors = nullptr;
-  zwlr_layer_shell_v1* Layers = nullptr;
   wl_keyboard* Keyboard = nullptr;
   bool Configured = false;
   bool Activated = false;
@@ -52,8 +48,6 @@ void Global(void* data, wl_registry* registry, uint32_t name, const char* interf
     g->Shell = Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, 1);
   else if (std::strcmp(interface, zwp_idle_inhibit_manager_v1_interface.name) == 0)
     g->Inhibitors = Bind<zwp_idle_inhibit_manager_v1>(registry, name, zwp_idle_inhibit_manager_v1_interface, 1);
-  else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0)
-    g->Layers = Bind<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, 1);
 }
 void GlobalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistry{Global, GlobalRemove};
@@ -66,18 +60,6 @@ void Configure(void* data, xdg_surface* surface, uint32_t serial) {
   static_cast<TGlobals*>(data)->Configured = true;
 }
 const xdg_surface_listener kSurface{Configure};
-
-void LayerConfigure(void* data, zwlr_layer_surface_v1* surface, uint32_t serial, uint32_t width, uint32_t height) {
-  auto* g = static_cast<TGlobals*>(data);
-  zwlr_layer_surface_v1_ack_configure(surface, serial);
-  if (width > 0 && height > 0) {
-    g->Width = int32_t(width);
-    g->Height = int32_t(height);
-  }
-  g->Configured = true;
-}
-void LayerClosed(void*, zwlr_layer_surface_v1*) { _exit(0); }
-const zwlr_layer_surface_v1_listener kLayer{LayerConfigure, LayerClosed};
 
 void Say(const char* format, unsigned value = 0) {
   std::printf(format, value);
@@ -189,26 +171,5 @@ int HoldWaylandFocus() {
   wl_surface_commit(surface);
   while (!g.Activated && wl_display_dispatch(display) >= 0) {
   }
-  return ServeForever(display);
-}
-
-int HoldWaylandKeyboard() {
-  TGlobals g;
-  wl_display* display = Connect(g);
-  if (display == nullptr || !g.Layers || !g.Seat) return 1;
-  wl_seat_add_listener(g.Seat, &kSeat, &g);
-  wl_surface* surface = wl_compositor_create_surface(g.Compositor);
-  zwlr_layer_surface_v1* layer = zwlr_layer_shell_v1_get_layer_surface(g.Layers, surface, nullptr,
-                                                                      ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "locker");
-  zwlr_layer_surface_v1_add_listener(layer, &kLayer, &g);
-  zwlr_layer_surface_v1_set_anchor(layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                              ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
-  zwlr_layer_surface_v1_set_exclusive_zone(layer, -1);
-  zwlr_layer_surface_v1_set_keyboard_interactivity(layer, 1);
-  wl_surface_commit(surface);
-  while (!g.Configured && wl_display_dispatch(display) >= 0) {
-  }
-  if (!Fill(g, surface, "locker")) return 1;
-  wl_surface_commit(surface);
   return ServeForever(display);
 }

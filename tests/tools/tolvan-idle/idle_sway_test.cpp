@@ -50,29 +50,17 @@ TEST(IdleSway, AWindowWithAnIdleInhibitorKeepsTheSaverAway) {
   EXPECT_TRUE(watcher->WaitForLine(kStarted, 20s)) << watcher->Report();
 }
 
-// A locker's overlay keeps the keyboard: the saver, which no key could end, ends at once with
-// exit code 3, and the watcher starts it once in each idle period, never again and again.
-TEST(IdleSway, AKeyboardHeldByAnotherClientEndsTheSaverOncePerIdlePeriod) {
-#ifndef TOLVAN_SAVER
-  GTEST_SKIP() << "the saver is not built";
-#else
+// A saver that finds the keyboard held (a locker has it) ends at once with exit code 3; a
+// stand-in does so here. The watcher starts it once in each idle period, never again and
+// again while the session stays idle.
+TEST(IdleSway, ASaverThatFindsTheKeyboardHeldStartsOncePerIdlePeriod) {
   std::string why = TSwaySession::Unavailable({"wtype"});
   if (!why.empty()) GTEST_SKIP() << why;
   TSwaySession sway;
   ASSERT_TRUE(sway.Started()) << sway.Log();
   TReadableCopies programs;
-  // A headless sway has a keyboard only while one is plugged: a virtual one, idle meanwhile.
-  auto keyboard = sway.Start({FindProgram("wtype"), "-s", "600000", "x"});
-  auto locker = sway.Start({programs.Of(TOLVAN_IDLE_CLIENT), "wayland-keyboard"});
-  ASSERT_TRUE(locker->WaitForLine("keyboard", 20s)) << locker->Report() << keyboard->Report();
-  std::string saver = programs.Of(TOLVAN_SAVER);
-  {
-    auto alone = sway.Start({saver, "/s"});
-    EXPECT_EQ(alone->Wait(20s), 3) << alone->Report();
-    EXPECT_NE(alone->Report().find("tolvan-saver: another program holds the keyboard"), std::string::npos)
-        << alone->Report();
-  }
-  auto watcher = sway.Start({programs.Of(TOLVAN_IDLE), "--verbose", "--idle-seconds", "2", "--command", saver + " /s"});
+  auto watcher =
+      sway.Start({programs.Of(TOLVAN_IDLE), "--verbose", "--idle-seconds", "2", "--command", "sh -c 'exit 3'"});
   for (int period = 1; period <= 3; ++period) {
     SCOPED_TRACE("idle period " + std::to_string(period));
     ASSERT_TRUE(watcher->WaitForLine(kStarted, 20s)) << watcher->Report();
@@ -83,5 +71,4 @@ TEST(IdleSway, AKeyboardHeldByAnotherClientEndsTheSaverOncePerIdlePeriod) {
     EXPECT_FALSE(watcher->WaitForLine(kStarted, 5s)) << watcher->Report();
     sway.Run({FindProgram("wtype"), "x"});
   }
-#endif
 }

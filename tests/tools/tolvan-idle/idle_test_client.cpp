@@ -5,7 +5,6 @@
 //   policy-agent  stands in for KDE's power management with an inhibition held
 //   wayland-inhibit  shows a small window with a Wayland idle inhibitor on it
 //   wayland-focus    shows a small window that has the keyboard, telling what it gets
-//   wayland-keyboard shows an overlay over the output that keeps the keyboard, as a locker
 // Each prints "ready" once it holds it.
 
 #include <X11/Xlib.h>
@@ -21,7 +20,6 @@
 // WaylandClients.cpp
 int HoldWaylandInhibitor();
 int HoldWaylandFocus();
-int HoldWaylandKeyboard();
 
 namespace {
 
@@ -88,6 +86,5 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "policy-agent") == 0) return ServePolicyAgent();
   if (std::strcmp(argv[1], "wayland-inhibit") == 0) return HoldWaylandInhibitor();
   if (std::strcmp(argv[1], "wayland-focus") == 0) return HoldWaylandFocus();
-  if (std::strcmp(argv[1], "wayland-keyboard") == 0) return HoldWaylandKeyboard();
   return 2;
 }
