@@ -221,21 +221,23 @@ bool TWaylandBackend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
   }
 }
 
-// Taking the input anew while the saver runs: its window must get the keyboard. Moving the
-// grab between the program's own windows (a dialog over the saver) waits for nothing.
+// The saver's first grab: its window must get the keyboard. Later grabs (a prompt over the
+// saver, the saver again after it) follow keys the program already had, and wait for nothing.
 void TWaylandBackend::SetInputGrab(TWindowHandle Window) {
-  bool taking = Input_.Grab() == 0;
   Input_.SetGrab(Window);
-  KeyboardAwaited_ = taking && ScreenSaverRunning_ && Input_.Grab() != 0;
+  if (!KeyboardAwaited_ && (KeyboardChecked_ || !ScreenSaverRunning_ || Input_.Grab() == 0)) return;
+  KeyboardAwaited_ = Input_.Grab() != 0;
+  KeyboardChecked_ = true;
   KeyboardDue_ = 0;
 }
 
-// The compositor gives a window the keyboard when it shows unless another client holds it.
+// The compositor gives a window the keyboard when it shows unless another client holds it;
+// keys reach the grab's window from whichever of the program's surfaces has it.
 // A seat without a keyboard (a headless compositor's, until one is plugged) holds nothing;
 // one whose keymap has not come yet has not told where its focus is.
 void TWaylandBackend::CheckKeyboardArrived() {
   if (!KeyboardAwaited_) return;
-  if (Input_.HasKeyboard(Input_.Grab()) || Input_.Grab() == 0) {
+  if (Input_.HasKeyboard() || Input_.Grab() == 0) {
     KeyboardAwaited_ = false;
     KeyboardDue_ = 0;
     return;

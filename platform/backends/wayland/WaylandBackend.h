@@ -102,6 +102,7 @@ class TWaylandBackend : public TCustomBackend {
   int64_t AnswerDue_ = 0;
   // While the saver waits for the keyboard; KeyboardDue_ is set by its first present.
   bool KeyboardAwaited_ = false;
+  bool KeyboardChecked_ = false;  // once a run
   int64_t KeyboardDue_ = 0;
   TTitleClaims Titles_;
   int WakeFd_ = -1;

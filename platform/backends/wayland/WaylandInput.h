@@ -45,7 +45,9 @@ class TWaylandInput {
   // Whether the compositor has answered for the seat's keyboard (its keymap came): from then
   // on, the surface that has the keyboard has been told so.
   bool KeyboardKnown() const { return Keyboard_ != nullptr && KeyboardKnown_; }
-  bool HasKeyboard(TWindowHandle Window) const { return Window != 0 && KeyboardFocus_ == Window; }
+  // Whether one of the program's surfaces has the keyboard (a prompt drawn over the saver
+  // shares the saver's surface's).
+  bool HasKeyboard() const { return KeyboardFocus_ != 0; }
   void SetCursorVisible(bool Visible);
   // The window's surfaces went: it has the keyboard and the pointer no more.
   void WindowHidden(TWindowHandle Window);
