@@ -4,7 +4,8 @@
 //   HoldWaylandFocus      a window that has the focus: it prints "activated" and "deactivated"
 //                         as the compositor moves the focus to it and away, "keyboard" and
 //                         "left" as the keyboard comes and goes, "key N" (evdev code) for
-//                         each key pressed; ready once it has the focus
+//                         each key pressed; ready once it has the focus and a key was typed
+//                         into it, as in a window in use
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@ struct TGlobals {
   wl_keyboard* Keyboard = nullptr;
   bool Configured = false;
   bool Activated = false;
+  bool Typed = false;
   int32_t Width = 64, Height = 64;
 };
 
@@ -82,8 +84,10 @@ const xdg_toplevel_listener kToplevel{ToplevelConfigure, ToplevelClose, nullptr,
 void KeyboardKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
 void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) { Say("keyboard"); }
 void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) { Say("left"); }
-void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
-  if (state == WL_KEYBOARD_KEY_STATE_PRESSED) Say("key %u", key);
+void KeyboardKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+  if (state != WL_KEYBOARD_KEY_STATE_PRESSED) return;
+  static_cast<TGlobals*>(data)->Typed = true;
+  Say("key %u", key);
 }
 void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
 const wl_keyboard_listener kKeyboard{KeyboardKeymap, KeyboardEnter, KeyboardLeave, KeyboardKey, KeyboardModifiers,
@@ -169,7 +173,7 @@ int HoldWaylandFocus() {
   wl_surface* surface = ShowWindow(display, g, "editor");
   if (!Fill(g, surface, "editor")) return 1;
   wl_surface_commit(surface);
-  while (!g.Activated && wl_display_dispatch(display) >= 0) {
+  while (!(g.Activated && g.Typed) && wl_display_dispatch(display) >= 0) {
   }
   return ServeForever(display);
 }
