@@ -25,6 +25,10 @@ constexpr int64_t kLongestWaitMs = 60 * 60 * 1000;
 // How long after the saver's present the compositor's answer may wait to be read, and with it
 // any input: the saver's animation presents every 50 ms, so its next wake-up reads it.
 constexpr int64_t kAnswerWaitMs = 50;
+// How long after the saver's first present the compositor may take to give it the keyboard,
+// as long as X's wait for a held keyboard: enough for a key or a menu being let go, short
+// enough that nobody sees a saver they cannot end.
+constexpr int64_t kKeyboardWaitMs = 1000;
 // A deadline this soon after the answer's time still takes it: one wake-up for both.
 constexpr int64_t kAnswerSlackMs = 5;
 
@@ -185,7 +189,10 @@ int64_t TWaylandBackend::Now() {
 void TWaylandBackend::Present(TWindowHandle Window, const TRegion& Damage) {
   uint64_t before = Windows_.Commits();
   Windows_.Present(Window, Damage);
-  if (Windows_.Commits() != before && Windows_.SaverAlone()) AnswerDue_ = Now() + kAnswerWaitMs;
+  if (Windows_.Commits() == before) return;
+  if (Windows_.SaverAlone()) AnswerDue_ = Now() + kAnswerWaitMs;
+  // A surface is given the keyboard once it shows: the wait starts with its first picture.
+  if (KeyboardAwaited_ && KeyboardDue_ == 0 && Window == Input_.Grab()) KeyboardDue_ = Now() + kKeyboardWaitMs;
 }
 
 // A compositor answers each present with the buffer's release, at once when it draws at once
@@ -201,14 +208,49 @@ bool TWaylandBackend::WaitEvent(TInputEvent& Event, int64_t Deadline) {
       quit.Kind = TInputKind::Quit;
       Queue_.Push(quit);
     }
+    CheckKeyboardArrived();
     if (Queue_.Pop(Event)) return true;
     int64_t now = Now();
     int64_t left = Deadline == kNoDeadline ? kLongestWaitMs : Deadline - now;
     if (left <= 0 && looked) return false;
     bool quiet = now < AnswerDue_ && Windows_.SaverAlone();
     if (quiet && (Deadline == kNoDeadline || Deadline > AnswerDue_ + kAnswerSlackMs)) left = AnswerDue_ - now;
+    if (KeyboardDue_ != 0) left = std::min(left, std::max<int64_t>(KeyboardDue_ - now, 0));
     Connection_.Dispatch(int(std::clamp<int64_t>(left, 0, kLongestWaitMs)), WakeFd_, !quiet);
     looked = true;
+  }
+}
+
+// The saver's first grab: its window must get the keyboard. Later grabs (a prompt over the
+// saver, the saver again after it) follow keys the program already had, and wait for nothing.
+void TWaylandBackend::SetInputGrab(TWindowHandle Window) {
+  Input_.SetGrab(Window);
+  if (!KeyboardAwaited_ && (KeyboardChecked_ || !ScreenSaverRunning_ || Input_.Grab() == 0)) return;
+  KeyboardAwaited_ = Input_.Grab() != 0;
+  KeyboardChecked_ = true;
+  KeyboardDue_ = 0;
+}
+
+// The compositor gives a window the keyboard when it shows unless another client holds it;
+// keys reach the grab's window from whichever of the program's surfaces has it.
+// A seat without a keyboard (a headless compositor's, until one is plugged) holds nothing;
+// one whose keymap has not come yet has not told where its focus is.
+void TWaylandBackend::CheckKeyboardArrived() {
+  if (!KeyboardAwaited_) return;
+  if (Input_.HasKeyboard() || Input_.Grab() == 0) {
+    KeyboardAwaited_ = false;
+    KeyboardDue_ = 0;
+    return;
+  }
+  if (KeyboardDue_ == 0 || Now() < KeyboardDue_) return;
+  if (!Input_.SeatHasKeyboard()) {
+    KeyboardAwaited_ = false;
+    KeyboardDue_ = 0;
+  } else if (!Input_.KeyboardKnown()) {
+    KeyboardDue_ = Now() + kKeyboardWaitMs;  // a keyboard just plugged: its answer is on the way
+  } else {
+    SetInputGrab(0);
+    throw EKeyboardHeld();
   }
 }
 

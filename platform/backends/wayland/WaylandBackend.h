@@ -13,6 +13,10 @@
 // XDG_ACTIVATION_TOKEN: the saver's window is activated with it, so that a compositor that
 // keeps new windows from taking the focus lets this one have the keyboard.
 //
+// A saver that another program keeps the keyboard from (a locker, another overlay holding it)
+// ends with EKeyboardHeld, as on X: Wayland has no grab to be refused, so the sign is that
+// the compositor never gave its shown window the keyboard (see SetInputGrab).
+//
 // Ending: SIGTERM and SIGINT arrive as a Quit event. When the connection to the compositor is
 // lost the program ends at once with exit code 1 and one line on stderr, as on X.
 
@@ -72,7 +76,7 @@ class TWaylandBackend : public TCustomBackend {
   bool ClaimApplicationTitle(const std::string& Title) override { return Titles_.ClaimApplicationTitle(Title); }
   bool SetScreenSaverRunning(bool Running) override;
   void UseHostWindow(uint64_t Window) override;
-  void SetInputGrab(TWindowHandle Window) override { Input_.SetGrab(Window); }
+  void SetInputGrab(TWindowHandle Window) override;
 
   // Presents that reached the compositor, for tests and benchmarks.
   uint64_t Commits() const { return Windows_.Commits(); }
@@ -83,6 +87,7 @@ class TWaylandBackend : public TCustomBackend {
   static void OnGlobalRemove(void* Data, wl_registry* Registry, uint32_t Name);
   void OutputsChanged();
   void ReleaseGlobals();
+  void CheckKeyboardArrived();
 
   // In the order they are made; they go in the reverse one, the connection last.
   TWaylandConnection Connection_;
@@ -96,6 +101,10 @@ class TWaylandBackend : public TCustomBackend {
   // Until then the compositor's answer to the saver's last present is left for the next
   // wake-up rather than waking the program by itself (see WaitEvent).
   int64_t AnswerDue_ = 0;
+  // While the saver waits for the keyboard; KeyboardDue_ is set by its first present.
+  bool KeyboardAwaited_ = false;
+  bool KeyboardChecked_ = false;  // once a run
+  int64_t KeyboardDue_ = 0;
   TTitleClaims Titles_;
   int WakeFd_ = -1;
   std::atomic<bool> QuitAsked_{false};

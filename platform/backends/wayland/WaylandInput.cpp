@@ -54,7 +54,9 @@ void TWaylandInput::OnSeatCapabilities(void* Data, wl_seat* Seat, uint32_t Capab
   auto* self = static_cast<TWaylandInput*>(Data);
   struct TKeyboard {
     static void Keymap(void* Data, wl_keyboard*, uint32_t Format, int32_t Fd, uint32_t Size) {
-      if (Format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) static_cast<TWaylandInput*>(Data)->KeymapArrived(Fd, Size);
+      auto* self = static_cast<TWaylandInput*>(Data);
+      self->KeyboardKnown_ = true;
+      if (Format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) self->KeymapArrived(Fd, Size);
       close(Fd);
     }
     static void Enter(void* Data, wl_keyboard*, uint32_t, wl_surface* Surface, wl_array*) {
@@ -120,6 +122,8 @@ void TWaylandInput::OnSeatCapabilities(void* Data, wl_seat* Seat, uint32_t Capab
   } else if (!keyboard && self->Keyboard_ != nullptr) {
     wl_keyboard_destroy(self->Keyboard_);
     self->Keyboard_ = nullptr;
+    self->KeyboardKnown_ = false;
+    self->KeyboardFocus_ = 0;
   }
   if (pointer && self->Pointer_ == nullptr) {
     self->Pointer_ = wl_seat_get_pointer(Seat);

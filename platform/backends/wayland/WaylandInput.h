@@ -40,6 +40,14 @@ class TWaylandInput {
   bool HasSeat() const { return Seat_ != nullptr; }
 
   void SetGrab(TWindowHandle Window);
+  TWindowHandle Grab() const { return Grab_; }
+  bool SeatHasKeyboard() const { return Keyboard_ != nullptr; }
+  // Whether the compositor has answered for the seat's keyboard (its keymap came): from then
+  // on, the surface that has the keyboard has been told so.
+  bool KeyboardKnown() const { return Keyboard_ != nullptr && KeyboardKnown_; }
+  // Whether one of the program's surfaces has the keyboard (a prompt drawn over the saver
+  // shares the saver's surface's).
+  bool HasKeyboard() const { return KeyboardFocus_ != 0; }
   void SetCursorVisible(bool Visible);
   // The window's surfaces went: it has the keyboard and the pointer no more.
   void WindowHidden(TWindowHandle Window);
@@ -80,4 +88,5 @@ class TWaylandInput {
   // The window each held key was pressed for.
   std::map<uint32_t, TWindowHandle> HeldKeys_;
   bool CursorVisible_ = true;
+  bool KeyboardKnown_ = false;
 };

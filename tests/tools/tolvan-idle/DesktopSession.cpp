@@ -7,14 +7,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
-// Starts the compositor, waits for its socket, runs the watcher; prints both pids first so
-// that the test can end them, since a killed dbus-run-session leaves its children running.
+// Starts the compositor, waits for its socket, runs the first program until it is ready and
+// then the watcher; prints their pids first so that the test can end them, since a killed
+// dbus-run-session leaves its children running.
 constexpr const char* kScript = R"(
 "$@" >"$HOME/compositor.log" 2>&1 &
 compositor=$!
@@ -25,6 +27,13 @@ while [ ! -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" ] && [ $i -lt 600 ]; do sle
 echo "compositor up"
 echo "session bus $DBUS_SESSION_BUS_ADDRESS"
 export WAYLAND_DISPLAY=$WAYLAND_SOCKET_NAME
+if [ -n "$FIRST" ]; then
+  eval "$FIRST" >"$HOME/first.log" 2>&1 &
+  echo "first pid $!"
+  i=0
+  until grep -q '^ready' "$HOME/first.log" || [ $i -ge 300 ]; do sleep 0.1; i=$((i+1)); done
+  grep -q '^ready' "$HOME/first.log" || { echo "the first program is not ready:"; cat "$HOME/first.log"; }
+fi
 eval "$WATCHER &"
 echo "watcher pid $!"
 wait $!
@@ -45,7 +54,7 @@ std::string TDesktopSession::Unavailable(const std::string& compositor) {
 TDesktopSession::TDesktopSession(const std::vector<std::string>& compositor,
                                  const std::vector<std::string>& watcherArguments,
                                  const std::vector<std::pair<std::string, std::string>>& files,
-                                 const std::vector<std::string>& variables) {
+                                 const std::vector<std::string>& variables, const std::string& first) {
   char folder[] = "/tmp/tolvan-desktop-XXXXXX";
   if (mkdtemp(folder) == nullptr) return;
   Root_ = folder;
@@ -71,13 +80,18 @@ TDesktopSession::TDesktopSession(const std::vector<std::string>& compositor,
   std::vector<std::string> line{FindProgram("setpriv"), "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                                 "/usr/bin/env", "-i", "-C", Home_, "PATH=/usr/local/bin:/usr/bin:/bin",
                                 "HOME=" + Home_, "XDG_RUNTIME_DIR=" + Runtime_, "XDG_CONFIG_HOME=" + Home_ + "/.config",
-                                "LANG=C.UTF-8", "WATCHER=" + watcher, "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent"};
+                                "LANG=C.UTF-8", "WATCHER=" + watcher, "FIRST=" + first, "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent"};
   line.insert(line.end(), variables.begin(), variables.end());
   for (const std::string& arg : std::vector<std::string>{FindProgram("dbus-run-session"), "--", "/bin/sh", "-c",
                                                         kScript, "session"})
     line.push_back(arg);
   line.insert(line.end(), compositor.begin(), compositor.end());
   Session_ = std::make_unique<TChild>(line, "", true);
+}
+
+std::string TDesktopSession::FirstProgramsOutput() const {
+  std::ifstream file(Home_ + "/first.log");
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 std::optional<int> TDesktopSession::RunInSession(const std::vector<std::string>& argv) {
@@ -99,7 +113,7 @@ TDesktopSession::~TDesktopSession() {
   if (Session_) {
     // The saver too: one that lost its compositor must not outlive the test, holding the
     // test's output open.
-    for (const std::string prefix : {"watcher pid ", "compositor pid ", "tolvan-idle: started the saver (pid "})
+    for (const std::string prefix : {"watcher pid ", "first pid ", "compositor pid ", "tolvan-idle: started the saver (pid "})
       for (const std::string& text : Session_->Lines())
         if (text.rfind(prefix, 0) == 0) kill(pid_t(std::atoi(text.c_str() + prefix.size())), SIGKILL);
     Session_->Wait(10s);

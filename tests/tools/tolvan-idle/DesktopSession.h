@@ -19,10 +19,11 @@ class TDesktopSession {
 
   // compositor: its command line, run with $WAYLAND_SOCKET_NAME as its socket's name;
   // watcherArguments: after the watcher's own program. files: relative to the home, made
-  // before the session starts.
+  // before the session starts. first: a command line run on the compositor before the
+  // watcher starts, which is waited for until it prints "ready" (at most 30 s).
   TDesktopSession(const std::vector<std::string>& compositor, const std::vector<std::string>& watcherArguments,
                   const std::vector<std::pair<std::string, std::string>>& files = {},
-                  const std::vector<std::string>& variables = {});
+                  const std::vector<std::string>& variables = {}, const std::string& first = "");
   ~TDesktopSession();
   TDesktopSession(const TDesktopSession&) = delete;
   TDesktopSession& operator=(const TDesktopSession&) = delete;
@@ -32,6 +33,8 @@ class TDesktopSession {
   // the session has no bus or the program did not end in time.
   std::optional<int> RunInSession(const std::vector<std::string>& argv);
   const std::string& Home() const { return Home_; }
+  // What the first program has printed so far.
+  std::string FirstProgramsOutput() const;
 
  private:
   std::string Root_, Home_, Runtime_;

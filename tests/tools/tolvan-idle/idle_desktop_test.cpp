@@ -11,6 +11,8 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,24 +56,66 @@ class TCapabilityFreeCopy {
   std::string Folder_, Path_;
 };
 
+std::string TextOf(const std::string& path) {
+  std::ifstream file(path);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The end of a long protocol log, for a failure's message.
+std::string Tail(const std::string& text) { return text.substr(text.size() > 6000 ? text.size() - 6000 : 0); }
+
+// Waits until the text read holds the line; false when the time passes first.
+template <class Read>
+bool WaitForText(Read read, const std::string& line, std::chrono::seconds timeout) {
+  for (auto until = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < until;) {
+    if (("\n" + read()).find("\n" + line + "\n") != std::string::npos) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+std::vector<std::string> MutterAt(const std::string& size) {
+  return {FindProgram("mutter"), "--headless", "--wayland", "--no-x11", "--virtual-monitor", size,
+          "--wayland-display", "wayland-gnome"};
+}
+
 }  // namespace
 
-// KWin 5.27 offers ext-idle-notify-v1; the saver shows there through the layer-shell and
-// stays until input.
-TEST(IdleDesktop, KdePlasmasCompositorStartsTheSaverOnIdle) {
+// KWin 5.27 offers ext-idle-notify-v1; the saver shows there through the layer-shell,
+// covering the output, and stays until input. What the saver asked and was told is read from
+// its protocol log (WAYLAND_DEBUG).
+TEST(IdleDesktop, KdePlasmasCompositorStartsTheSaverOnIdleOverTheWholeOutput) {
   SKIP_OR_FAIL_UNLESS_AVAILABLE("kwin_wayland");
   TCapabilityFreeCopy kwin(FindProgram("kwin_wayland"));
   TReadableCopies programs;
   TDesktopSession session({kwin.Path(), "--virtual", "--no-lockscreen", "--socket", "wayland-kde", "--width", "1024",
                            "--height", "768"},
-                          {"--verbose", "--idle-seconds", "2", "--command", programs.Of(TOLVAN_SAVER) + " /s"}, {},
+                          {"--verbose", "--idle-seconds", "2", "--command",
+                           "env WAYLAND_DEBUG=1 " + programs.Of(TOLVAN_SAVER) + " /s 2>\"$HOME/saver.log\""},
+                          {},
                           {"WAYLAND_SOCKET_NAME=wayland-kde", "QT_QPA_PLATFORM=wayland"});
   TChild& output = session.Output();
   ASSERT_TRUE(output.WaitForLine("tolvan-idle: watching idleness through ext-idle-notify-v1", 60s))
       << output.Report();
   ASSERT_TRUE(output.WaitForLine(kStarted, 30s)) << output.Report();
-  // A saver that found no way to show itself ends at once; this one stays.
+  // A saver that found no way to show itself, or no keyboard, ends at once; this one stays.
   EXPECT_FALSE(output.WaitForLine(kEnded, 5s)) << output.Report();
+
+  std::string log = TextOf(session.Home() + "/saver.log");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(
+      log, m, std::regex(R"re(get_layer_surface\(new id (zwlr_layer_surface_v1@\d+), (wl_surface@\d+), )re")))
+      << "no layer surface asked for; " << log.substr(0, 4000);
+  const std::string layer = m[1], surface = m[2];
+  EXPECT_TRUE(std::regex_search(log, std::regex(layer + R"re(\.configure\(\d+, 1024, 768\))re")))
+      << "KWin did not make it the output's size; " << Tail(log);
+  // Some buffer of the output's size shows on that surface.
+  bool covered = false;
+  const std::regex made(R"re(create_buffer\(new id (wl_buffer@\d+), \d+, 1024, 768, )re");
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), made); it != std::sregex_iterator() && !covered; ++it)
+    covered = log.find(surface + ".attach(" + (*it)[1].str() + ", 0, 0)", size_t(it->position())) != std::string::npos;
+  EXPECT_TRUE(covered) << "no buffer of the output's size on the layer surface; " << Tail(log);
+  EXPECT_TRUE(std::regex_search(log, std::regex(layer + R"re(\.set_keyboard_interactivity\(1\))re")));
 }
 
 // mutter has no idle protocol on Wayland: its IdleMonitor on the session bus tells, and the
@@ -80,8 +124,7 @@ TEST(IdleDesktop, KdePlasmasCompositorStartsTheSaverOnIdle) {
 TEST(IdleDesktop, GnomesIdleMonitorStartsTheSaverAMinuteBeforeItsBlankScreen) {
   SKIP_OR_FAIL_UNLESS_AVAILABLE("mutter");
   TDesktopSession session(
-      {FindProgram("mutter"), "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
-       "--wayland-display", "wayland-gnome"},
+      MutterAt("1024x768"),
       {"--verbose", "--command", "sleep 30"},
       {{".config/glib-2.0/settings/keyfile", "[org/gnome/desktop/session]\nidle-delay=uint32 62\n"}},
       {"WAYLAND_SOCKET_NAME=wayland-gnome", "GSETTINGS_BACKEND=keyfile"});
@@ -101,8 +144,7 @@ TEST(IdleDesktop, OnGnomeWithoutXWaylandTheSaverFillsTheOutputAndAKeyEndsIt) {
   std::string saver = programs.Of(TOLVAN_SAVER);
   std::string remoteKey = programs.Of(TOLVAN_REMOTE_KEY);
   TDesktopSession session(
-      {FindProgram("mutter"), "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
-       "--wayland-display", "wayland-gnome"},
+      MutterAt("1024x768"),
       {"--verbose", "--idle-seconds", "2", "--command",
        "env WAYLAND_DEBUG=1 " + saver + " /s 2>\"$HOME/saver.log\""},
       {}, {"WAYLAND_SOCKET_NAME=wayland-gnome"});
@@ -131,4 +173,44 @@ TEST(IdleDesktop, OnGnomeWithoutXWaylandTheSaverFillsTheOutputAndAKeyEndsIt) {
       << "no buffer of the output's size";
   EXPECT_NE(log.find("xdg_activation_v1@"), std::string::npos) << "the saver was not activated with a token";
   EXPECT_EQ(log.find("zwlr_layer"), std::string::npos);
+}
+
+// A user's window has the focus when the session goes idle. mutter keeps a new window from
+// taking the focus from the one in use unless it comes with an activation token, which the
+// watcher asks for: the saver takes the focus, keys reach it and not the window behind, and a
+// key ends it.
+TEST(IdleDesktop, OnGnomeTheSaverTakesTheKeyboardFromTheWindowInUse) {
+  SKIP_OR_FAIL_UNLESS_AVAILABLE("mutter");
+  TReadableCopies programs;
+  std::string saver = programs.Of(TOLVAN_SAVER);
+  std::string remoteKey = programs.Of(TOLVAN_REMOTE_KEY);
+  TDesktopSession session(MutterAt("1024x768"),
+                          {"--verbose", "--idle-seconds", "2", "--command",
+                           "env WAYLAND_DEBUG=1 " + saver + " /s 2>\"$HOME/saver.log\""},
+                          {}, {"WAYLAND_SOCKET_NAME=wayland-gnome"}, programs.Of(TOLVAN_IDLE_CLIENT) + " wayland-focus");
+  TChild& output = session.Output();
+  ASSERT_TRUE(output.WaitForLine(kStarted, 60s)) << output.Report() << session.FirstProgramsOutput();
+  auto editor = [&] { return session.FirstProgramsOutput(); };
+  ASSERT_TRUE(WaitForText(editor, "deactivated", 30s))
+      << "the window in use kept the focus; it printed:\n" << editor() << output.Report();
+  std::optional<std::string> ended;
+  for (int i = 0; i < 20 && !ended; ++i) {
+    EXPECT_EQ(session.RunInSession({remoteKey, "30"}), 0) << "mutter did not take the key";
+    ended = output.WaitForLine(kEnded, 1s);
+  }
+  std::string log = TextOf(session.Home() + "/saver.log");
+  ASSERT_TRUE(ended) << "no key ended the saver; " << output.Report() << "the saver's protocol, its end:\n"
+                     << Tail(log);
+  EXPECT_EQ(*ended, std::string(kEnded) + " (0)");
+  EXPECT_TRUE(std::regex_search(log, std::regex(R"re(wl_keyboard@\d+\.enter\()re"))) << "the saver never had the keyboard";
+  // While the saver had the focus the window behind got no key; it has the focus again after.
+  auto sinceLost = [&] {
+    std::string lines = editor();
+    size_t lost = lines.find("deactivated\n");
+    return lost == std::string::npos ? std::string() : lines.substr(lost);
+  };
+  ASSERT_TRUE(WaitForText(sinceLost, "activated", 20s)) << editor();
+  std::string lines = editor();
+  size_t lost = lines.find("deactivated\n"), back = lines.find("\nactivated\n", lost);
+  EXPECT_EQ(lines.substr(lost, back - lost).find("key "), std::string::npos) << lines;
 }

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "tests/platform/backends/wayland/display/SwaySession.h"
@@ -46,4 +48,27 @@ TEST(IdleSway, AWindowWithAnIdleInhibitorKeepsTheSaverAway) {
   player->Signal(SIGTERM);
   player->Wait(5s);
   EXPECT_TRUE(watcher->WaitForLine(kStarted, 20s)) << watcher->Report();
+}
+
+// A saver that finds the keyboard held (a locker has it) ends at once with exit code 3; a
+// stand-in does so here. The watcher starts it once in each idle period, never again and
+// again while the session stays idle.
+TEST(IdleSway, ASaverThatFindsTheKeyboardHeldStartsOncePerIdlePeriod) {
+  std::string why = TSwaySession::Unavailable({"wtype"});
+  if (!why.empty()) GTEST_SKIP() << why;
+  TSwaySession sway;
+  ASSERT_TRUE(sway.Started()) << sway.Log();
+  TReadableCopies programs;
+  auto watcher =
+      sway.Start({programs.Of(TOLVAN_IDLE), "--verbose", "--idle-seconds", "2", "--command", "sh -c 'exit 3'"});
+  for (int period = 1; period <= 3; ++period) {
+    SCOPED_TRACE("idle period " + std::to_string(period));
+    ASSERT_TRUE(watcher->WaitForLine(kStarted, 20s)) << watcher->Report();
+    auto ended = watcher->WaitForLine(kEnded, 20s);
+    ASSERT_TRUE(ended) << watcher->Report();
+    EXPECT_EQ(*ended, std::string(kEnded) + " (3)");
+    // Twice the idle time and more without a start: the period is spent.
+    EXPECT_FALSE(watcher->WaitForLine(kStarted, 5s)) << watcher->Report();
+    sway.Run({FindProgram("wtype"), "x"});
+  }
 }

@@ -4,6 +4,7 @@
 //   inhibit       holds an org.freedesktop.ScreenSaver.Inhibit cookie on the session bus
 //   policy-agent  stands in for KDE's power management with an inhibition held
 //   wayland-inhibit  shows a small window with a Wayland idle inhibitor on it
+//   wayland-focus    shows a small window that has the keyboard, telling what it gets
 // Each prints "ready" once it holds it.
 
 #include <X11/Xlib.h>
@@ -16,7 +17,9 @@
 #include <cstdio>
 #include <cstring>
 
-int HoldWaylandInhibitor();  // WaylandInhibitor.cpp
+// WaylandClients.cpp
+int HoldWaylandInhibitor();
+int HoldWaylandFocus();
 
 namespace {
 
@@ -82,5 +85,6 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "inhibit") == 0) return HoldInhibit();
   if (std::strcmp(argv[1], "policy-agent") == 0) return ServePolicyAgent();
   if (std::strcmp(argv[1], "wayland-inhibit") == 0) return HoldWaylandInhibitor();
+  if (std::strcmp(argv[1], "wayland-focus") == 0) return HoldWaylandFocus();
   return 2;
 }
