@@ -10,8 +10,9 @@
 // announces them and the backend interface is answered.
 //
 // A program that starts the saver may hand it an xdg-activation token in
-// XDG_ACTIVATION_TOKEN: the saver's window is activated with it, so that a compositor that
-// keeps new windows from taking the focus lets this one have the keyboard.
+// XDG_ACTIVATION_TOKEN: the first window shown (the saver's, or a dialog) is activated with
+// it, so that a compositor that keeps new windows from taking the focus lets this one have
+// the keyboard.
 //
 // Ending: SIGTERM and SIGINT arrive as a Quit event. When the connection to the compositor is
 // lost the program ends at once with exit code 1 and one line on stderr, as on X.
