@@ -44,7 +44,10 @@ bool TWaylandWindows::Showing(wl_surface* Surface, TWindowHandle& Window, TRect&
   Window = window->Handle;
   View = part->View;
   // The frame lies before the content: its pixels are at negative client coordinates.
-  if (window->Frame != nullptr) View = View.Offset(-window->Frame->Layout().Content.Left, -window->Frame->Layout().Content.Top);
+  if (window->Frame != nullptr) {
+    const TRect& content = window->Frame->Layout().Content;
+    View = View.Offset(-content.Left, -content.Top);
+  }
   return true;
 }
 
@@ -276,7 +279,9 @@ void TWaylandWindows::Show(TWindow& Window) {
   FitFrame(Window);
   MakeSurfaces(Window);
   TRect pixels = PixelRect(Window);
-  if (Window.Pixels != nullptr && (Window.Pixels->Width() != pixels.Width() || Window.Pixels->Height() != pixels.Height())) {
+  bool sized = Window.Pixels != nullptr && Window.Pixels->Width() == pixels.Width() &&
+               Window.Pixels->Height() == pixels.Height();
+  if (Window.Pixels != nullptr && !sized) {
     // Made before the window knew whether it has a frame.
     MakePixels(Window, false);
   } else if (Window.Pixels != nullptr) {
