@@ -243,6 +243,8 @@ void TWaylandInput::PointerButton(uint32_t Code, bool Down, uint32_t Serial) {
     return;
   }
   if (PointerFocus_ == 0) return;
+  // A press means any earlier one was released, even where the compositor kept the release.
+  if (Down) FrameButtons_ &= ~flag;
   if (Down && OfferToFrame(TFramePointer::Pressed, Code == BTN_LEFT, Serial)) {
     FrameButtons_ |= flag;
     return;
