@@ -8,7 +8,8 @@
 // fill each output with a full-screen window: the saver takes the Wayland backend there too,
 // XWayland or not, since an X11 window through XWayland is no better placed and needs DISPLAY
 // passed along. The dialogs go through XWayland when DISPLAY is set: GNOME frames X11 windows
-// and not Wayland ones. TOLVAN_BACKEND overrides all of this.
+// and not Wayland ones. Without XWayland they are Wayland windows that draw a plain frame of
+// their own. TOLVAN_BACKEND overrides all of this.
 
 #include <string>
 

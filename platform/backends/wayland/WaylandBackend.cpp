@@ -62,7 +62,8 @@ TWaylandBackend::TWaylandBackend()
              [this](wl_surface* Surface, TWindowHandle& Window, TRect& View) {
                return Windows_.Showing(Surface, Window, View);
              },
-             [this](TWindowHandle Window) { return Windows_.Exists(Window); }),
+             [this](TWindowHandle Window) { return Windows_.Exists(Window); },
+             [this](const TFramePointer& Event) { return Windows_.FramePointer(Event); }),
       Windows_(Connection_, Globals_, Outputs_, Input_, Queue_) {
   WakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   Registry_ = wl_display_get_registry(Connection_.Display());

@@ -10,8 +10,9 @@
 // announces them and the backend interface is answered.
 //
 // A program that starts the saver may hand it an xdg-activation token in
-// XDG_ACTIVATION_TOKEN: the saver's window is activated with it, so that a compositor that
-// keeps new windows from taking the focus lets this one have the keyboard.
+// XDG_ACTIVATION_TOKEN: the first window shown (the saver's, or a dialog) is activated with
+// it, so that a compositor that keeps new windows from taking the focus lets this one have
+// the keyboard.
 //
 // A saver that another program keeps the keyboard from (a locker, another overlay holding it)
 // ends with EKeyboardHeld, as on X: Wayland has no grab to be refused, so the sign is that

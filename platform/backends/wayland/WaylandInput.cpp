@@ -25,11 +25,12 @@ bool ButtonOf(uint32_t code, TMouseButton& button, uint32_t& flag) {
 }  // namespace
 
 TWaylandInput::TWaylandInput(TWaylandConnection& Connection, TInputQueue& Queue, TSurfaceLookup SurfaceLookup,
-                             TWindowCheck WindowExists)
+                             TWindowCheck WindowExists, TFrameHook Frame)
     : Connection_(Connection),
       Queue_(Queue),
       SurfaceLookup_(std::move(SurfaceLookup)),
       WindowExists_(std::move(WindowExists)),
+      Frame_(std::move(Frame)),
       Xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
 
 TWaylandInput::~TWaylandInput() {
@@ -87,13 +88,15 @@ void TWaylandInput::OnSeatCapabilities(void* Data, wl_seat* Seat, uint32_t Capab
       self->PointerAt(Surface, wl_fixed_to_double(X), wl_fixed_to_double(Y));
     }
     static void Leave(void* Data, wl_pointer*, uint32_t, wl_surface*) {
-      static_cast<TWaylandInput*>(Data)->PointerFocus_ = 0;
+      auto* self = static_cast<TWaylandInput*>(Data);
+      self->OfferToFrame(TFramePointer::Left);
+      self->PointerFocus_ = 0;
     }
     static void Motion(void* Data, wl_pointer*, uint32_t, wl_fixed_t X, wl_fixed_t Y) {
       static_cast<TWaylandInput*>(Data)->PointerMoved(wl_fixed_to_double(X), wl_fixed_to_double(Y));
     }
-    static void Button(void* Data, wl_pointer*, uint32_t, uint32_t, uint32_t Code, uint32_t State) {
-      static_cast<TWaylandInput*>(Data)->PointerButton(Code, State == WL_POINTER_BUTTON_STATE_PRESSED);
+    static void Button(void* Data, wl_pointer*, uint32_t Serial, uint32_t, uint32_t Code, uint32_t State) {
+      static_cast<TWaylandInput*>(Data)->PointerButton(Code, State == WL_POINTER_BUTTON_STATE_PRESSED, Serial);
     }
     static void Axis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
     static void Frame(void*, wl_pointer*) {}
@@ -213,23 +216,43 @@ void TWaylandInput::PointerAt(wl_surface* Surface, double X, double Y) {
   PointerMoved(X, Y);
 }
 
+// While the program holds a button the pointer is its own, over the frame too, as the
+// desktops' own frames behave.
+bool TWaylandInput::OfferToFrame(TFramePointer::TStep Step, bool Primary, uint32_t Serial) {
+  if (PointerFocus_ == 0 || !Frame_ || (ButtonsDown_ != 0 && Step != TFramePointer::Left)) return false;
+  return Frame_({PointerFocus_, Step, PointerX_, PointerY_, Primary, Serial});
+}
+
 void TWaylandInput::PointerMoved(double X, double Y) {
   if (PointerFocus_ == 0) return;
+  PointerX_ = PointerView_.Left + int32_t(X);
+  PointerY_ = PointerView_.Top + int32_t(Y);
+  if (OfferToFrame(TFramePointer::Moved)) return;
   TInputEvent event;
   event.Kind = TInputKind::MouseMove;
   event.Window = PointerFocus_;
-  event.X = PointerView_.Left + int32_t(X);
-  event.Y = PointerView_.Top + int32_t(Y);
+  event.X = PointerX_;
+  event.Y = PointerY_;
   event.Shift = ShiftState();
-  PointerX_ = event.X;
-  PointerY_ = event.Y;
   Queue_.Push(event);
 }
 
-void TWaylandInput::PointerButton(uint32_t Code, bool Down) {
+void TWaylandInput::PointerButton(uint32_t Code, bool Down, uint32_t Serial) {
   TInputEvent event;
   uint32_t flag = 0;
-  if (PointerFocus_ == 0 || !ButtonOf(Code, event.Button, flag)) return;
+  if (!ButtonOf(Code, event.Button, flag)) return;
+  if (!Down && (FrameButtons_ & flag) != 0) {
+    FrameButtons_ &= ~flag;
+    OfferToFrame(TFramePointer::Released, Code == BTN_LEFT, Serial);
+    return;
+  }
+  if (PointerFocus_ == 0) return;
+  // A press means any earlier one was released, even where the compositor kept the release.
+  if (Down) FrameButtons_ &= ~flag;
+  if (Down && OfferToFrame(TFramePointer::Pressed, Code == BTN_LEFT, Serial)) {
+    FrameButtons_ |= flag;
+    return;
+  }
   ButtonsDown_ = Down ? (ButtonsDown_ | flag) : (ButtonsDown_ & ~flag);
   event.Kind = Down ? TInputKind::MouseDown : TInputKind::MouseUp;
   event.Window = PointerFocus_;

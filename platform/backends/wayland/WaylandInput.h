@@ -2,7 +2,8 @@
 // The seat's keyboard (through xkbcommon) and pointer, translated into the program's events
 // for the window whose surface has them, and queued. Keys go to the window holding the input
 // grab, else to the one whose surface has the keyboard; a key's release goes where its press
-// went, unless the keyboard has changed hands since.
+// went, unless the keyboard has changed hands since. The pointer over a window's own frame
+// (ClientFrame.h) is the frame's, not the program's.
 
 #include <cstdint>
 #include <functional>
@@ -22,15 +23,27 @@ struct xkb_keymap;
 struct xkb_state;
 class TWaylandConnection;
 
+// A pointer event on a window's surface, offered to the window's own frame before the program.
+struct TFramePointer {
+  enum TStep { Moved, Left, Pressed, Released };
+  TWindowHandle Window = 0;
+  TStep Step = Moved;
+  int32_t X = 0, Y = 0;  // in the window's client coordinates: the frame lies outside the client area
+  bool Primary = false;  // a press or release of the left button
+  uint32_t Serial = 0;   // a press's, for the compositor's interactive move
+};
+
 class TWaylandInput {
  public:
   // Which window a surface shows and which part of it (View, in the window's client
   // coordinates); false when it is none of the program's.
   using TSurfaceLookup = std::function<bool(wl_surface* Surface, TWindowHandle& Window, TRect& View)>;
   using TWindowCheck = std::function<bool(TWindowHandle Window)>;
+  // True when the window's frame took the event.
+  using TFrameHook = std::function<bool(const TFramePointer& Event)>;
 
   TWaylandInput(TWaylandConnection& Connection, TInputQueue& Queue, TSurfaceLookup SurfaceLookup,
-                TWindowCheck WindowExists);
+                TWindowCheck WindowExists, TFrameHook Frame);
   ~TWaylandInput();
   TWaylandInput(const TWaylandInput&) = delete;
   TWaylandInput& operator=(const TWaylandInput&) = delete;
@@ -38,6 +51,7 @@ class TWaylandInput {
   // The registry's seat; the first one is used.
   void BindSeat(wl_registry* Registry, uint32_t Name, uint32_t Version);
   bool HasSeat() const { return Seat_ != nullptr; }
+  wl_seat* Seat() const { return Seat_; }
 
   void SetGrab(TWindowHandle Window);
   TWindowHandle Grab() const { return Grab_; }
@@ -64,13 +78,15 @@ class TWaylandInput {
   void KeysChangedHands();
   void PointerAt(wl_surface* Surface, double X, double Y);
   void PointerMoved(double X, double Y);
-  void PointerButton(uint32_t Code, bool Down);
+  void PointerButton(uint32_t Code, bool Down, uint32_t Serial);
+  bool OfferToFrame(TFramePointer::TStep Step, bool Primary = false, uint32_t Serial = 0);
   TShiftState ShiftState() const;
 
   TWaylandConnection& Connection_;
   TInputQueue& Queue_;
   TSurfaceLookup SurfaceLookup_;
   TWindowCheck WindowExists_;
+  TFrameHook Frame_;
   wl_seat* Seat_ = nullptr;
   wl_keyboard* Keyboard_ = nullptr;
   wl_pointer* Pointer_ = nullptr;
@@ -85,6 +101,9 @@ class TWaylandInput {
   int32_t PointerX_ = 0;  // in the pointer window's client coordinates
   int32_t PointerY_ = 0;
   uint32_t ButtonsDown_ = 0;
+  // Buttons pressed on a frame: their releases are the frame's too, wherever they happen
+  // (after a move the compositor may hand the pointer back anywhere).
+  uint32_t FrameButtons_ = 0;
   // The window each held key was pressed for.
   std::map<uint32_t, TWindowHandle> HeldKeys_;
   bool CursorVisible_ = true;

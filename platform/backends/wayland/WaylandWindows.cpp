@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/backends/wayland/ClientFramePaint.h"
 #include "platform/backends/wayland/ShmSlots.h"
 #include "platform/backends/wayland/WaylandConnection.h"
 #include "platform/backends/wayland/WaylandGlobals.h"
@@ -42,7 +43,38 @@ bool TWaylandWindows::Showing(wl_surface* Surface, TWindowHandle& Window, TRect&
   if (window == nullptr) return false;
   Window = window->Handle;
   View = part->View;
+  // The frame lies before the content: its pixels are at negative client coordinates.
+  if (window->Frame != nullptr) {
+    const TRect& content = window->Frame->Layout().Content;
+    View = View.Offset(-content.Left, -content.Top);
+  }
   return true;
+}
+
+bool TWaylandWindows::FramePointer(const TFramePointer& Event) {
+  TWindow* window = Windows_.Find(Event.Window);
+  if (window == nullptr || window->Frame == nullptr || window->Toplevel() == nullptr) return false;
+  TClientFrame& frame = *window->Frame;
+  int32_t x = Event.X + frame.Layout().Content.Left, y = Event.Y + frame.Layout().Content.Top;
+  TFrameResponse response;
+  switch (Event.Step) {
+    case TFramePointer::Moved: response = frame.PointerMoved(x, y); break;
+    case TFramePointer::Left: response = frame.PointerLeft(); break;
+    case TFramePointer::Pressed: response = frame.ButtonPressed(x, y, Event.Primary); break;
+    case TFramePointer::Released: response = frame.ButtonReleased(x, y); break;
+  }
+  if (response.Move && Input_.Seat() != nullptr) {
+    xdg_toplevel_move(window->Toplevel(), Input_.Seat(), Event.Serial);
+    // The compositor has the pointer until the move ends; its release may never come here.
+    if (frame.PointerLeft().Repaint) response.Repaint = true;
+  }
+  if (response.Repaint) {
+    PaintFrame(*window);
+    Commit(*window);
+  }
+  if (response.Close) AskToClose(window->Handle);
+  Connection_.Flush();
+  return response.Taken;
 }
 
 // A covering window's surfaces are per output: they are made again for the new set, and
@@ -119,7 +151,11 @@ void TWaylandWindows::Update(TWindowHandle Handle, const TWindowParams& Params) 
   if (Params.Visible && window->Surfaces.empty()) {
     Show(*window);
   } else if (window->Toplevel() != nullptr) {
-    if (Params.Title != old.Title) xdg_toplevel_set_title(window->Toplevel(), Params.Title.c_str());
+    if (Params.Title != old.Title) {
+      xdg_toplevel_set_title(window->Toplevel(), Params.Title.c_str());
+      PaintFrame(*window);
+      Commit(*window);
+    }
     if (Params.Owner != old.Owner) SetParent(*window);
   }
   Connection_.Flush();
@@ -145,14 +181,14 @@ void TWaylandWindows::Attach(TWindowHandle Handle, TBitmap& Surface) {
 // New memory of the window's size, lent to its surface. Unless the surface is just being
 // attached its pixels are lost, and the window layer is asked to paint them again.
 void TWaylandWindows::MakePixels(TWindow& Window, bool Attaching) {
+  FitFrame(Window);
   std::vector<TRect> views;
   for (const TSurface& surface : Window.Surfaces) views.push_back(surface.View);
-  const TRect& b = Window.Params.ClientBounds;
-  Window.Pixels = std::make_unique<TShmSlots>(Globals_.Shm, b.Width(), b.Height(), std::move(views),
+  TRect pixels = PixelRect(Window);
+  Window.Pixels = std::make_unique<TShmSlots>(Globals_.Shm, pixels.Width(), pixels.Height(), std::move(views),
                                               [this, handle = Window.Handle] { SlotReleased(handle); });
-  Window.Attached->LendPixels({Window.Pixels->LentMemory(), Window.Pixels->Width(), Window.Pixels->Height(),
-                               Window.Pixels->Stride()},
-                              Attaching);
+  LendContent(Window, Attaching);
+  PaintFrame(Window);
   if (!Attaching) {
     TInputEvent expose;
     expose.Kind = TInputKind::Expose;
@@ -161,16 +197,101 @@ void TWaylandWindows::MakePixels(TWindow& Window, bool Attaching) {
   }
 }
 
+// The window layer draws into the content's part of the lent slot only: the rows are the
+// slot's, so a frame around it keeps its own pixels.
+void TWaylandWindows::LendContent(TWindow& Window, bool KeepPixels) {
+  const TShmSlots& pixels = *Window.Pixels;
+  uint32_t* memory = pixels.LentMemory();
+  int32_t width = pixels.Width(), height = pixels.Height();
+  if (Window.Frame != nullptr) {
+    const TRect& content = Window.Frame->Layout().Content;
+    memory += size_t(content.Top) * size_t(pixels.Width()) + size_t(content.Left);
+    width = content.Width();
+    height = content.Height();
+  }
+  Window.Attached->LendPixels({memory, width, height, pixels.Stride()}, KeepPixels);
+}
+
+bool TWaylandWindows::NeedsOwnFrame(const TWindow& Window) const {
+  return Window.Kind == TKind::Toplevel && Window.Params.Border != TWindowBorder::None &&
+         (Globals_.Decorations == nullptr || Window.DrawsOwnFrame);
+}
+
+// A frame of the content's size where one is needed; one that fits already keeps the
+// pointer's state.
+void TWaylandWindows::FitFrame(TWindow& Window) {
+  if (!NeedsOwnFrame(Window)) {
+    Window.Frame.reset();
+    return;
+  }
+  const TRect& b = Window.Params.ClientBounds;
+  if (Window.Frame == nullptr || Window.Frame->Layout().Content.Width() != b.Width() ||
+      Window.Frame->Layout().Content.Height() != b.Height())
+    Window.Frame = std::make_unique<TClientFrame>(b.Width(), b.Height());
+}
+
+TRect TWaylandWindows::PixelRect(const TWindow& Window) const {
+  if (Window.Frame != nullptr) return Window.Frame->Layout().Outer;
+  return TRect{0, 0, Window.Params.ClientBounds.Width(), Window.Params.ClientBounds.Height()};
+}
+
+// The compositor's answer about decorations came with the window shown: it gets a frame of
+// its own or loses it, and pixels of the new size.
+void TWaylandWindows::Reframe(TWindow& Window) {
+  bool framed = Window.Frame != nullptr;
+  FitFrame(Window);
+  if (framed == (Window.Frame != nullptr) || Window.Toplevel() == nullptr) return;
+  TSurface& surface = Window.Surfaces.front();
+  surface.View = PixelRect(Window);
+  xdg_toplevel_set_min_size(surface.Toplevel, surface.View.Width(), surface.View.Height());
+  xdg_toplevel_set_max_size(surface.Toplevel, surface.View.Width(), surface.View.Height());
+  if (Window.Attached != nullptr) MakePixels(Window, false);
+  Window.Pending = surface.View;
+}
+
+// The frame's strips of the lent slot drawn anew; the slots to come get them with the
+// damage, as any pixels.
+void TWaylandWindows::PaintFrame(TWindow& Window) {
+  if (Window.Frame == nullptr || Window.Pixels == nullptr) return;
+  const TFrameLayout& layout = Window.Frame->Layout();
+  if (Window.Pixels->Width() != layout.Outer.Width() || Window.Pixels->Height() != layout.Outer.Height()) return;
+  TBitmap look(layout.Outer.Width(), layout.Outer.Height());
+  PaintClientFrame(look, *Window.Frame, Window.Params.Title);
+  uint32_t* memory = Window.Pixels->LentMemory();
+  for (const TRect& strip : layout.FrameStrips()) {
+    for (int32_t y = strip.Top; y < strip.Bottom; ++y) {
+      const auto* from = reinterpret_cast<const uint32_t*>(look.ScanLine(y)) + strip.Left;
+      std::copy(from, from + strip.Width(), memory + size_t(y) * size_t(Window.Pixels->Width()) + size_t(strip.Left));
+    }
+    Window.Pending.Add(strip);
+  }
+}
+
+void TWaylandWindows::AskToClose(TWindowHandle Window) {
+  TInputEvent close;
+  close.Kind = TInputKind::Close;
+  close.Window = Window;
+  Queue_.Push(close);
+}
+
 void TWaylandWindows::Show(TWindow& Window) {
   Window.Kind = KindFor(Window.Params);
+  FitFrame(Window);
   MakeSurfaces(Window);
-  if (Window.Pixels != nullptr) {
+  TRect pixels = PixelRect(Window);
+  bool sized = Window.Pixels != nullptr && Window.Pixels->Width() == pixels.Width() &&
+               Window.Pixels->Height() == pixels.Height();
+  if (Window.Pixels != nullptr && !sized) {
+    // Made before the window knew whether it has a frame.
+    MakePixels(Window, false);
+  } else if (Window.Pixels != nullptr) {
     std::vector<TRect> views;
     for (const TSurface& surface : Window.Surfaces) views.push_back(surface.View);
     Window.Pixels->SetViews(std::move(views));
   }
   // Everything shows once the compositor has configured the surfaces.
-  Window.Pending = TRect{0, 0, Window.Params.ClientBounds.Width(), Window.Params.ClientBounds.Height()};
+  Window.Pending = pixels;
+  PaintFrame(Window);
 }
 
 void TWaylandWindows::Hide(TWindow& Window) {
@@ -185,6 +306,7 @@ void TWaylandWindows::Hide(TWindow& Window) {
   }
   Window.Surfaces.clear();
   if (Window.Pixels != nullptr) Window.Pixels->SetViews({});
+  if (Window.Frame != nullptr) Window.Frame->PointerLeft();
   Input_.WindowHidden(Window.Handle);
 }
 
@@ -242,14 +364,16 @@ void TWaylandWindows::MakeSurfaces(TWindow& Window) {
     wl_surface_commit(parent->Surface);
     Window.Surfaces.push_back(surface);
   } else {
-    TSurface surface = newSurface(TRect{0, 0, b.Width(), b.Height()}, 0);
+    TSurface surface = newSurface(PixelRect(Window), 0);
     MakeToplevel(surface, Window.Params);
-    xdg_toplevel_set_min_size(surface.Toplevel, b.Width(), b.Height());
-    xdg_toplevel_set_max_size(surface.Toplevel, b.Width(), b.Height());
+    xdg_toplevel_set_min_size(surface.Toplevel, surface.View.Width(), surface.View.Height());
+    xdg_toplevel_set_max_size(surface.Toplevel, surface.View.Width(), surface.View.Height());
     // The frame, title and close button are the compositor's where it offers to draw them;
-    // one that does not leaves the window as it is.
+    // where it does not, or answers that the client should, the window draws its own.
     if (Globals_.Decorations != nullptr && Window.Params.Border != TWindowBorder::None) {
+      static const zxdg_toplevel_decoration_v1_listener decorationListener = {OnDecorationConfigure};
       surface.Decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(Globals_.Decorations, surface.Toplevel);
+      zxdg_toplevel_decoration_v1_add_listener(surface.Decoration, &decorationListener, this);
       zxdg_toplevel_decoration_v1_set_mode(surface.Decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
     }
     Window.Surfaces.push_back(surface);
@@ -284,9 +408,9 @@ void TWaylandWindows::SetParent(TWindow& Window) {
   xdg_toplevel_set_parent(Window.Toplevel(), parent);
 }
 
-// Once the saver's full-screen window shows (a window must be mapped to be activated), the
-// token it was started with asks the compositor to give it the focus. A layer surface has the
-// keyboard by its own right.
+// Once the program's first window shows (a window must be mapped to be activated: the saver's
+// full-screen one, or a dialog), the token it was started with asks the compositor to give it
+// the focus. A layer surface has the keyboard by its own right.
 void TWaylandWindows::ActivateWithToken(TWindow& Window) {
   if (Globals_.Activation == nullptr || ActivationToken_.empty() || Window.Surfaces.empty() ||
       Window.Surfaces.front().Toplevel == nullptr)
@@ -322,11 +446,17 @@ void TWaylandWindows::OnToplevelClose(void* Data, xdg_toplevel* Toplevel) {
   auto* self = static_cast<TWaylandWindows*>(Data);
   for (auto& [handle, window] : self->Windows_)
     for (TSurface& surface : window.Surfaces)
-      if (surface.Toplevel == Toplevel) {
-        TInputEvent close;
-        close.Kind = TInputKind::Close;
-        close.Window = handle;
-        return self->Queue_.Push(close);
+      if (surface.Toplevel == Toplevel) return self->AskToClose(handle);
+}
+
+// It comes before the surface's configure, so the frame is settled before the first buffer.
+void TWaylandWindows::OnDecorationConfigure(void* Data, zxdg_toplevel_decoration_v1* Decoration, uint32_t Mode) {
+  auto* self = static_cast<TWaylandWindows*>(Data);
+  for (auto& [handle, window] : self->Windows_)
+    for (TSurface& surface : window.Surfaces)
+      if (surface.Decoration == Decoration) {
+        window.DrawsOwnFrame = Mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
+        return self->Reframe(window);
       }
 }
 
@@ -343,7 +473,12 @@ void TWaylandWindows::SurfaceConfigured(wl_surface* Surface) {
 void TWaylandWindows::Present(TWindowHandle Handle, const TRegion& Damage) {
   TWindow* window = Windows_.Find(Handle);
   if (window == nullptr || window->Pixels == nullptr || window->Surfaces.empty()) return;
-  window->Pending.Add(Damage);
+  if (window->Frame != nullptr) {
+    const TRect& content = window->Frame->Layout().Content;
+    for (const TRect& damaged : Damage.Rects()) window->Pending.Add(damaged.Offset(content.Left, content.Top));
+  } else {
+    window->Pending.Add(Damage);
+  }
   Commit(*window);
   Connection_.Flush();
 }
@@ -374,9 +509,8 @@ void TWaylandWindows::Commit(TWindow& Window) {
   Window.Pixels->Committed(Window.Pending);
   Record_.Add(Window.Pending.Rects());
   Window.Pending.Clear();
-  if (Window.Kind == TKind::Cover) ActivateWithToken(Window);
-  Window.Attached->LendPixels(
-      {Window.Pixels->LentMemory(), Window.Pixels->Width(), Window.Pixels->Height(), Window.Pixels->Stride()}, false);
+  if (Window.Kind != TKind::Overlay) ActivateWithToken(Window);
+  LendContent(Window, false);
   ++Commits_;
   // Some compositors (sway 1.7) repaint a sub-surface of a layer surface only where the
   // layer surface itself is damaged: the saver's window is damaged beneath the prompt.

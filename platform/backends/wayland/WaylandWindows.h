@@ -9,7 +9,10 @@
 // compositor grants. A window shown over it (the password prompt) is a sub-surface of it,
 // placed where the window layer put it. Other windows (the dialogs) are xdg-shell windows of
 // the application id "tolvan-saver", the desktop entry's name; a dialog opened from another
-// is its child, framed by the compositor where it offers xdg-decoration.
+// is its child, framed by the compositor where it offers xdg-decoration; where it offers
+// none, or answers that the client draws its own, the window draws a plain frame of its own
+// around its content (ClientFrame.h), and the program never sees it: its client area, its
+// pixels and the pointer's coordinates are the content's.
 //
 // Pixels live in wl_shm memory the window layer draws into (TShmSlots); a present damages
 // only the changed rectangles and is paced by the compositor's buffer releases.
@@ -22,6 +25,7 @@
 #include "platform/backends/common/InputQueue.h"
 #include "platform/backends/common/PresentRecord.h"
 #include "platform/backends/common/WindowTable.h"
+#include "platform/backends/wayland/ClientFrame.h"
 #include "platform/graphics/Region.h"
 #include "platform/ui/Backend.h"
 
@@ -38,6 +42,7 @@ class TWaylandConnection;
 class TWaylandInput;
 class TWaylandOutputs;
 struct TWaylandGlobals;
+struct TFramePointer;
 
 class TWaylandWindows {
  public:
@@ -56,6 +61,8 @@ class TWaylandWindows {
   bool Exists(TWindowHandle Window) { return Windows_.Find(Window) != nullptr; }
   // Which window a surface shows and which part of it; false when none.
   bool Showing(wl_surface* Surface, TWindowHandle& Window, TRect& View);
+  // The pointer on a window's surface: true when the window's own frame took the event.
+  bool FramePointer(const TFramePointer& Event);
   // The outputs changed: the saver's window, and what is shown over it, gets surfaces for
   // the new set.
   void OutputsChanged();
@@ -79,6 +86,8 @@ class TWaylandWindows {
     xdg_toplevel* Toplevel = nullptr;
     zxdg_toplevel_decoration_v1* Decoration = nullptr;
     uint32_t OutputName = 0;  // the output a covering surface is on
+    // The part of the window's pixels shown: for a framed window they hold the frame too,
+    // the content at the frame's Content.
     TRect View;
     bool Configured = false;
   };
@@ -90,7 +99,9 @@ class TWaylandWindows {
     std::vector<TSurface> Surfaces;  // none while hidden
     std::unique_ptr<TShmSlots> Pixels;
     TBitmap* Attached = nullptr;
-    TRegion Pending;  // damage drawn and not yet committed
+    TRegion Pending;  // damage drawn and not yet committed, in the pixels' coordinates
+    std::unique_ptr<TClientFrame> Frame;  // the window's own frame; null while it has none
+    bool DrawsOwnFrame = false;           // the compositor answered that the client decorates
     xdg_toplevel* Toplevel() const { return Surfaces.empty() ? nullptr : Surfaces.front().Toplevel; }
   };
 
@@ -105,6 +116,14 @@ class TWaylandWindows {
   void SetParent(TWindow& Window);
   void ActivateWithToken(TWindow& Window);
   void MakePixels(TWindow& Window, bool Attaching);
+  void LendContent(TWindow& Window, bool KeepPixels);
+  // The frame a toplevel with a border gets where the compositor draws none.
+  bool NeedsOwnFrame(const TWindow& Window) const;
+  void FitFrame(TWindow& Window);
+  void Reframe(TWindow& Window);
+  TRect PixelRect(const TWindow& Window) const;
+  void PaintFrame(TWindow& Window);
+  void AskToClose(TWindowHandle Window);
   void Commit(TWindow& Window);
   void SurfaceConfigured(wl_surface* Surface);
   void SlotReleased(TWindowHandle Window);
@@ -115,6 +134,7 @@ class TWaylandWindows {
   static void OnToplevelConfigure(void* Data, xdg_toplevel* Toplevel, int32_t Width, int32_t Height,
                                   wl_array* States);
   static void OnToplevelClose(void* Data, xdg_toplevel* Toplevel);
+  static void OnDecorationConfigure(void* Data, zxdg_toplevel_decoration_v1* Decoration, uint32_t Mode);
 
   TWaylandConnection& Connection_;
   const TWaylandGlobals& Globals_;

@@ -214,3 +214,46 @@ TEST(IdleDesktop, OnGnomeTheSaverTakesTheKeyboardFromTheWindowInUse) {
   size_t lost = lines.find("deactivated\n"), back = lines.find("\nactivated\n", lost);
   EXPECT_EQ(lines.substr(lost, back - lost).find("key "), std::string::npos) << lines;
 }
+
+// mutter draws no frames around Wayland windows: without XWayland the dialogs draw a plain
+// one of their own. The About dialog (/c), started in the session (by the watcher, as the
+// session's launcher here), shows as a window with its title whose pixels are its client
+// area with the frame around it, and Esc closes it.
+TEST(IdleDesktop, OnGnomeWithoutXWaylandTheDialogsDrawAFrameOfTheirOwn) {
+  SKIP_OR_FAIL_UNLESS_AVAILABLE("mutter");
+  TReadableCopies programs;
+  std::string saver = programs.Of(TOLVAN_SAVER);
+  std::string remoteKey = programs.Of(TOLVAN_REMOTE_KEY);
+  TDesktopSession session(
+      {FindProgram("mutter"), "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1280x800",
+       "--wayland-display", "wayland-gnome"},
+      {"--verbose", "--idle-seconds", "1", "--command", "env WAYLAND_DEBUG=1 " + saver + " /c 2>>\"$HOME/dialog.log\""},
+      {}, {"WAYLAND_SOCKET_NAME=wayland-gnome"});
+  TChild& output = session.Output();
+  ASSERT_TRUE(output.WaitForLine(kStarted, 60s)) << output.Report();
+  std::optional<std::string> ended;
+  for (int i = 0; i < 20 && !ended; ++i) {
+    EXPECT_EQ(session.RunInSession({remoteKey, "1"}), 0) << "mutter did not take the key";  // Esc
+    ended = output.WaitForLine(kEnded, 1s);
+  }
+  std::ifstream file(session.Home() + "/dialog.log");
+  std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(ended) << "Esc did not close the dialog; " << output.Report() << "its protocol, its end:\n"
+                     << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+  EXPECT_EQ(*ended, std::string(kEnded) + " (0)");
+
+  // The About dialog's client area is 409 x 281; a one-pixel border and a 24-pixel title bar
+  // make the window 411 x 307.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(log, m, std::regex(R"re(-> (xdg_toplevel@\d+)\.set_title\("About"\))re")))
+      << "no window titled About; " << log.substr(0, 4000);
+  const std::string toplevel = m[1];
+  EXPECT_TRUE(std::regex_search(log, std::regex(toplevel + R"re(\.set_min_size\(411, 307\))re")))
+      << "the window is not the size of its content and frame";
+  EXPECT_TRUE(std::regex_search(log, std::regex(R"re(create_buffer\(new id wl_buffer@\d+, \d+, 411, 307, 1644, )re")))
+      << "no buffer of the content's and frame's size";
+  EXPECT_TRUE(std::regex_search(log, std::regex(R"re(wl_surface@\d+\.attach\(wl_buffer@\d+, 0, 0\))re")))
+      << "nothing shown";
+  EXPECT_EQ(log.find("set_fullscreen"), std::string::npos);
+  EXPECT_EQ(log.find("zxdg_toplevel_decoration"), std::string::npos) << "mutter offered server-side frames after all";
+}
