@@ -74,6 +74,10 @@ TEST_F(IdleX11, TheServersTimerStartsTheSaverAndAKeyEndsItUntilTheNextPeriod) {
 TEST_F(IdleX11, AKilledSaverComesBackAtTheNextIdlePeriodNotAtOnce) {
   SetServerTimeout(2);
   auto watcher = Session_->StartWatcher("sleep 30");
+  // The period starts once the watcher watches: one that began while it was still starting
+  // (a slow start under a sanitizer on a loaded machine) is not what this test is about.
+  ASSERT_TRUE(watcher->WaitForLine("tolvan-idle: watching", kWait)) << watcher->Report();
+  Session_->PressKey();
   pid_t saver = StartedPid(*watcher);
   ASSERT_GT(saver, 0) << watcher->Report();
   kill(saver, SIGKILL);
