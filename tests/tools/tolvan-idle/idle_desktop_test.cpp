@@ -79,6 +79,19 @@ std::vector<std::string> MutterAt(const std::string& size) {
           "--wayland-display", "wayland-gnome"};
 }
 
+// A key pressed before the program's window has the keyboard goes elsewhere: the key (an
+// evdev code) is pressed again each second, as a user would, until the watcher says the
+// program ended; its line, or nothing.
+std::optional<std::string> PressUntilEnded(TDesktopSession& session, TChild& output, const std::string& remoteKey,
+                                           const std::string& key) {
+  std::optional<std::string> ended;
+  for (int i = 0; i < 20 && !ended; ++i) {
+    EXPECT_EQ(session.RunInSession({remoteKey, key}), 0) << "mutter did not take the key";
+    ended = output.WaitForLine(kEnded, 1s);
+  }
+  return ended;
+}
+
 }  // namespace
 
 // KWin 5.27 offers ext-idle-notify-v1; the saver shows there through the layer-shell,
@@ -150,17 +163,10 @@ TEST(IdleDesktop, OnGnomeWithoutXWaylandTheSaverFillsTheOutputAndAKeyEndsIt) {
       {}, {"WAYLAND_SOCKET_NAME=wayland-gnome"});
   TChild& output = session.Output();
   ASSERT_TRUE(output.WaitForLine(kStarted, 60s)) << output.Report();
-  // A key pressed before the saver's window has the keyboard goes elsewhere: pressed again
-  // each second, as a user would.
-  std::optional<std::string> ended;
-  for (int i = 0; i < 20 && !ended; ++i) {
-    EXPECT_EQ(session.RunInSession({remoteKey, "30"}), 0) << "mutter did not take the key";
-    ended = output.WaitForLine(kEnded, 1s);
-  }
-  std::ifstream file(session.Home() + "/saver.log");
-  std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::optional<std::string> ended = PressUntilEnded(session, output, remoteKey, "30");
+  std::string log = TextOf(session.Home() + "/saver.log");
   ASSERT_TRUE(ended) << "no key ended the saver; " << output.Report() << "the saver's protocol, its end:\n"
-                     << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+                     << Tail(log);
   EXPECT_EQ(*ended, std::string(kEnded) + " (0)");
 
   std::smatch m;
@@ -193,11 +199,7 @@ TEST(IdleDesktop, OnGnomeTheSaverTakesTheKeyboardFromTheWindowInUse) {
   auto editor = [&] { return session.FirstProgramsOutput(); };
   ASSERT_TRUE(WaitForText(editor, "deactivated", 30s))
       << "the window in use kept the focus; it printed:\n" << editor() << output.Report();
-  std::optional<std::string> ended;
-  for (int i = 0; i < 20 && !ended; ++i) {
-    EXPECT_EQ(session.RunInSession({remoteKey, "30"}), 0) << "mutter did not take the key";
-    ended = output.WaitForLine(kEnded, 1s);
-  }
+  std::optional<std::string> ended = PressUntilEnded(session, output, remoteKey, "30");
   std::string log = TextOf(session.Home() + "/saver.log");
   ASSERT_TRUE(ended) << "no key ended the saver; " << output.Report() << "the saver's protocol, its end:\n"
                      << Tail(log);
@@ -231,15 +233,10 @@ TEST(IdleDesktop, OnGnomeWithoutXWaylandTheDialogsDrawAFrameOfTheirOwn) {
       {}, {"WAYLAND_SOCKET_NAME=wayland-gnome"});
   TChild& output = session.Output();
   ASSERT_TRUE(output.WaitForLine(kStarted, 60s)) << output.Report();
-  std::optional<std::string> ended;
-  for (int i = 0; i < 20 && !ended; ++i) {
-    EXPECT_EQ(session.RunInSession({remoteKey, "1"}), 0) << "mutter did not take the key";  // Esc
-    ended = output.WaitForLine(kEnded, 1s);
-  }
-  std::ifstream file(session.Home() + "/dialog.log");
-  std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::optional<std::string> ended = PressUntilEnded(session, output, remoteKey, "1");  // Esc
+  std::string log = TextOf(session.Home() + "/dialog.log");
   ASSERT_TRUE(ended) << "Esc did not close the dialog; " << output.Report() << "its protocol, its end:\n"
-                     << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+                     << Tail(log);
   EXPECT_EQ(*ended, std::string(kEnded) + " (0)");
 
   // The About dialog's client area is 409 x 281; a one-pixel border and a 24-pixel title bar
